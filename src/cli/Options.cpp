@@ -1,0 +1,110 @@
+#include "cli/Options.h"
+
+#include "objects/Text.h"
+
+namespace tarsel::cli {
+namespace {
+
+// A separator option takes exactly one character.
+std::optional<char16_t> OneCharacter(const std::string& value) {
+    const Text text = FromUtf8(value);
+    if (text.size() != 1) return std::nullopt;
+    return text.front();
+}
+
+}  // namespace
+
+ParseResult ParseOptions(const std::vector<std::string>& arguments) {
+    ParseResult result;
+    Options& options = result.options;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        std::string name = argument;
+        std::optional<std::string> inlineValue;
+        if (argument.starts_with("--")) {
+            if (const size_t equals = argument.find('='); equals != std::string::npos) {
+                name = argument.substr(0, equals);
+                inlineValue = argument.substr(equals + 1);
+            }
+        }
+        const auto value = [&]() -> std::optional<std::string> {
+            if (inlineValue) return inlineValue;
+            if (i + 1 < arguments.size()) return arguments[++i];
+            return std::nullopt;
+        };
+        const auto separator = [&](std::optional<char16_t>& target) {
+            const auto text = value();
+            if (!text) {
+                result.error = name + " needs a character";
+            } else if (!(target = OneCharacter(*text))) {
+                result.error = name + " takes exactly one character, not '" + *text + "'";
+            }
+        };
+        if (name == "-e" || name == "--eval") {
+            if (const auto text = value()) {
+                options.evalTexts.push_back(*text);
+            } else {
+                result.error = name + " needs the text of an entry line";
+            }
+        } else if (name == "--plain") {
+            options.plain = true;
+        } else if (name == "--thousands") {
+            options.thousands = true;
+        } else if (name == "--decimal-separator") {
+            separator(options.decimalSeparator);
+        } else if (name == "--list-separator") {
+            separator(options.listSeparator);
+        } else if (name == "--thousands-separator") {
+            separator(options.thousandsSeparator);
+        } else if (name == "-h" || name == "--help") {
+            options.help = true;
+        } else if (name == "--version") {
+            options.version = true;
+        } else {
+            result.error = "unknown option '" + argument + "'";
+        }
+        if (!result.error.empty()) return result;
+    }
+    return result;
+}
+
+std::string HelpText() {
+    return R"(Usage: tarsel-cli [OPTIONS]
+
+Tarsel, a programmable RPN calculator, in the terminal.
+
+Without -e and with a terminal on standard input, tarsel-cli is interactive: type an
+entry line (numbers, names, commands, programs) and press Enter; the stack is shown
+after each line with level 1 at the bottom, and the status line shows the error of a
+line that failed (the stack is then as it was before the line).
+  Enter on an empty line   duplicates level 1
+  Tab                      completes command names
+  Up/Down                  entry history
+  .undo  or Alt+U          undo the last line (the stack as it was before it)
+  .redo  or Alt+R          redo what was undone
+  Ctrl+C                   stops a running line (error 20); otherwise clears the input
+  off  or Ctrl+D           ends the calculator
+
+Otherwise tarsel-cli runs non-interactively: the -e texts, or else each line of
+standard input, are run in order, each as one entry line. A failing line writes its
+error line ("NAME error:  TEXT") to standard error and the run goes on. At the end the
+stack is written to standard output, deepest level first, one object per line.
+Exit status: 0 when every line succeeded, 1 when a line failed, 2 for bad options.
+
+Options:
+  -e, --eval TEXT              run TEXT as one entry line (repeatable, in order)
+      --plain                  write objects in plain form (as typed) instead of
+                               display form
+      --thousands              group integer digits of displayed numbers in threes
+      --decimal-separator C    decimal separator (default: from the locale)
+      --list-separator C       list separator (default: ";" when the decimal
+                               separator is ",", else ",")
+      --thousands-separator C  digit-grouping separator (default: from the locale)
+  -h, --help                   show this help and exit
+      --version                show the version and exit
+)";
+}
+
+std::string VersionText() { return "tarsel-cli 0.1.0\n"; }
+
+}  // namespace tarsel::cli

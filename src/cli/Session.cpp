@@ -1,0 +1,87 @@
+#include "cli/Session.h"
+
+#include <clocale>
+#include <ostream>
+
+#include "engine/Error.h"
+#include "engine/Execute.h"
+
+namespace tarsel::cli {
+namespace {
+
+std::optional<char16_t> SingleCharacter(const char* text) {
+    if (!text) return std::nullopt;
+    const Text decoded = FromUtf8(text);
+    if (decoded.size() != 1) return std::nullopt;
+    return decoded.front();
+}
+
+}  // namespace
+
+LocaleCharacters ResolveLocaleCharacters(const Options& options) {
+    LocaleCharacters characters;
+    // Ask the user's numeric locale once, then go back to "C": number texts are written
+    // and read by our own code, never by the C library under a changed locale.
+    if (std::setlocale(LC_NUMERIC, "")) {
+        const std::lconv* conventions = std::localeconv();
+        if (auto point = SingleCharacter(conventions->decimal_point)) characters.decimalPoint = *point;
+        if (auto group = SingleCharacter(conventions->thousands_sep)) characters.thousandsSeparator = *group;
+        std::setlocale(LC_NUMERIC, "C");
+    }
+    if (options.decimalSeparator) characters.decimalPoint = *options.decimalSeparator;
+    if (options.thousandsSeparator) characters.thousandsSeparator = *options.thousandsSeparator;
+    // Linux locales have no list separator: the one that does not clash with the point.
+    characters.listSeparator = characters.decimalPoint == u',' ? u';' : u',';
+    if (options.listSeparator) characters.listSeparator = *options.listSeparator;
+    return characters;
+}
+
+Session::Session(const Options& options) : plain_(options.plain) {
+    doc_.ApplyNewDocumentModes();
+    doc_.SetThousandsSeparator(options.thousands);
+    doc_.ResetHistory();
+}
+
+bool Session::Execute(const std::string& line) {
+    ExecuteLine(FromUtf8(line));
+    return doc_.GetLastErrorNumber() == 0;
+}
+
+std::string Session::ErrorLine() const {
+    if (doc_.GetLastErrorNumber() == 0) return {};
+    return ToUtf8(tarsel::ErrorLine(doc_.GetLastErrorNumber(), doc_.GetLastErrorName()));
+}
+
+std::vector<std::string> Session::StackTexts() const {
+    std::vector<std::string> texts;
+    texts.reserve(doc_.Depth());
+    const TextForm form = plain_ ? TextForm::Plain : TextForm::Display;
+    for (const CItem& item : doc_.Stack()) texts.push_back(item ? ToUtf8(item->ToText(form)) : std::string{});
+    return texts;
+}
+
+void BatchPlatform::MessageBox(const Text& text) { errors_ << ToUtf8(text) << '\n'; }
+
+int RunBatch(const Options& options, const std::vector<std::string>& lines, std::ostream& out,
+             std::ostream& errors) {
+    BatchPlatform platform(errors);
+    SetPlatform(&platform);
+    SetLocaleCharacters(ResolveLocaleCharacters(options));
+    int status = 0;
+    {
+        Session session(options);
+        for (const std::string& line : lines) {
+            if (!session.Execute(line)) {
+                errors << session.ErrorLine() << '\n';
+                status = 1;
+            }
+            if (platform.CloseRequested()) break;
+        }
+        for (const std::string& text : session.StackTexts()) out << text << '\n';
+    }
+    out.flush();
+    SetPlatform(nullptr);
+    return status;
+}
+
+}  // namespace tarsel::cli

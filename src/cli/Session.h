@@ -1,0 +1,58 @@
+// One terminal calculator: a document with its history, set up as a new document with
+// the locale characters and options of the command line.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/Options.h"
+#include "document/DocData.h"
+#include "objects/Locale.h"
+#include "platform/Platform.h"
+
+namespace tarsel::cli {
+
+// Locale characters of the user's LC_NUMERIC locale, with the overrides of `options`.
+LocaleCharacters ResolveLocaleCharacters(const Options& options);
+
+class Session {
+public:
+    explicit Session(const Options& options);
+
+    // Runs one entry line; answers false when it failed (the error line then tells why).
+    bool Execute(const std::string& line);
+    // "NAME error:  TEXT" of the last line, empty after a line that succeeded.
+    std::string ErrorLine() const;
+    // Texts of the stack levels, deepest first, in the form the options chose.
+    std::vector<std::string> StackTexts() const;
+    CDocData& Doc() { return doc_; }
+
+private:
+    CDocData doc_;
+    bool plain_;
+};
+
+// Platform of a run without a terminal: dialogs answer their defaults, message texts go
+// to the error stream, `off` ends the run after the current line.
+class BatchPlatform : public Platform {
+public:
+    explicit BatchPlatform(std::ostream& errors) : errors_(errors) {}
+
+    LocaleCharacters GetLocaleCharacters() override { return tarsel::GetLocaleCharacters(); }
+    void MessageBox(const Text& text) override;
+    void RequestClose() override { closeRequested_ = true; }
+    bool CloseRequested() const { return closeRequested_; }
+
+private:
+    std::ostream& errors_;
+    bool closeRequested_ = false;
+};
+
+// The non-interactive run: each line is one entry line; the stack goes to `out` at the
+// end. Answers the exit status: 0 when no line failed, 1 otherwise.
+int RunBatch(const Options& options, const std::vector<std::string>& lines, std::ostream& out,
+             std::ostream& errors);
+
+}  // namespace tarsel::cli

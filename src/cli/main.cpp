@@ -1,0 +1,51 @@
+// tarsel-cli: the terminal calculator, batch and interactive.
+#include <unistd.h>
+
+#include <csignal>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/Interactive.h"
+#include "cli/Options.h"
+#include "cli/Session.h"
+#include "platform/Platform.h"
+
+namespace {
+
+void OnInterrupt(int) { tarsel::RequestAbort(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace tarsel::cli;
+    const ParseResult parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::cerr << "tarsel-cli: " << parsed.error << "\nTry 'tarsel-cli --help' for more information.\n";
+        return 2;
+    }
+    const Options& options = parsed.options;
+    if (options.help) {
+        std::cout << HelpText();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << VersionText();
+        return 0;
+    }
+    if (options.evalTexts.empty() && isatty(STDIN_FILENO)) return RunInteractive(options);
+
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+
+    std::vector<std::string> lines = options.evalTexts;
+    if (lines.empty()) {
+        for (std::string line; std::getline(std::cin, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(std::move(line));
+        }
+    }
+    return RunBatch(options, lines, std::cout, std::cerr);
+}

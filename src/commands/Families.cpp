@@ -1,0 +1,12 @@
+#include "commands/Families.h"
+
+#include <array>
+
+namespace tarsel {
+
+std::span<const std::span<const CommandImpl>> AllCommandFamilies() {
+    static const std::array families{StackCommands(), ArithmeticCommands()};
+    return families;
+}
+
+}  // namespace tarsel

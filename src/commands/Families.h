@@ -1,0 +1,17 @@
+// The command families built into this program; the command table binds their
+// overloads to its rows by command name and signature.
+#pragma once
+
+#include <span>
+
+#include "engine/CommandTable.h"
+
+namespace tarsel {
+
+std::span<const CommandImpl> StackCommands();
+std::span<const CommandImpl> ArithmeticCommands();
+
+// All of the above.
+std::span<const std::span<const CommandImpl>> AllCommandFamilies();
+
+}  // namespace tarsel

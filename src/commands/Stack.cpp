@@ -1,0 +1,220 @@
+// Stack, variable and mode commands.
+#include <cmath>
+
+#include "commands/Families.h"
+#include "document/DocData.h"
+#include "engine/Error.h"
+#include "objects/ObjectList.h"
+#include "objects/Real.h"
+#include "objects/Strings.h"
+#include "platform/Platform.h"
+#include "programs/Program.h"
+
+namespace tarsel {
+namespace {
+
+CDocData& Doc() { return CurrentDoc(); }
+
+// A count argument: fractions cut toward zero; a negative count wraps round to more
+// than any stack holds, so it fails the depth test; a count that no 64-bit whole
+// number holds is an invalid operation.
+size_t CountOf(const CReal& count) {
+    const double whole = std::trunc(count.Value());
+    if (std::isnan(whole) || whole >= 18446744073709551616.0 || whole < -9223372036854775808.0)
+        throw xCommand(kErrInvalidOperation);
+    if (whole < 0) return static_cast<size_t>(static_cast<std::int64_t>(whole));
+    return static_cast<size_t>(whole);
+}
+
+void RequireDepth(size_t n) {
+    if (Doc().Depth() < n) throw xCommand(kErrTooFewArguments);
+}
+
+void DropN(size_t n) {
+    RequireDepth(n);
+    CItemList& stack = Doc().Stack();
+    stack.RemoveRange(stack.Count() - n, n);
+}
+
+void DupN(size_t n) {
+    RequireDepth(n);
+    CItemList& stack = Doc().Stack();
+    const size_t first = stack.Count() - n;
+    for (size_t i = 0; i < n; ++i) stack.Append(stack[first + i]);
+}
+
+void Pick(size_t n) {
+    if (n == 0) throw xCommand(kErrBadArgumentValue);
+    RequireDepth(n);
+    Doc().Push(Doc().Level(n));
+}
+
+// Moves level n to level 1.
+void Roll(size_t n) {
+    if (n < 2) return;
+    RequireDepth(n);
+    CItemList& stack = Doc().Stack();
+    const size_t index = stack.Count() - n;
+    CItem moved = stack[index];
+    stack.RemoveAt(index);
+    stack.Append(std::move(moved));
+}
+
+// Moves level 1 to level n.
+void RollDown(size_t n) {
+    if (n < 2) return;
+    RequireDepth(n);
+    CItemList& stack = Doc().Stack();
+    CItem moved = stack.TakeLast();
+    stack.InsertAt(stack.Count() - (n - 1), std::move(moved));
+}
+
+// A digit count of fix, sci and eng: 0..15, fractions cut toward zero.
+int DigitsOf(const CReal& count) {
+    const double whole = std::trunc(count.Value());
+    if (std::isnan(whole) || whole > 2147483647.0 || whole < -2147483648.0) throw xCommand(kErrInvalidOperation);
+    if (whole < 0 || whole > 15) throw xCommand(kErrBadArgumentValue);
+    return static_cast<int>(whole);
+}
+
+CItem Depth() { return CItem::Real(static_cast<double>(Doc().Depth())); }
+CItem Clear() {
+    Doc().Stack().Clear();
+    return {};
+}
+CItem Drop() { return DropN(1), CItem{}; }
+CItem Drop2() { return DropN(2), CItem{}; }
+CItem DropCount(const CReal& n) { return DropN(CountOf(n)), CItem{}; }
+CItem Dup() { return DupN(1), CItem{}; }
+CItem Dup2() { return DupN(2), CItem{}; }
+CItem DupCount(const CReal& n) { return DupN(CountOf(n)), CItem{}; }
+CItem Over() { return Pick(2), CItem{}; }
+CItem PickCount(const CReal& n) { return Pick(CountOf(n)), CItem{}; }
+CItem Swap() { return Roll(2), CItem{}; }
+CItem Rot() { return Roll(3), CItem{}; }
+CItem RollCount(const CReal& n) { return Roll(CountOf(n)), CItem{}; }
+CItem RollDownCount(const CReal& n) { return RollDown(CountOf(n)), CItem{}; }
+
+CItem EvalName(const CName& name) {
+    EvaluateItem(Make<CName>(name.GetText(), false));
+    return {};
+}
+CItem EvalProgram(const CBaseProgram& program) {
+    const CItem keepAlive = CItem::Share(program);
+    ExecuteProgram(program);
+    return {};
+}
+CItem EvalTag(const CTag& tag) {
+    Doc().Push(tag.GetObject());
+    EvaluateTopOfStack();
+    return {};
+}
+CItem EvalObject(const CBaseStackObject& object) {
+    Doc().Push(object.Clone());
+    return {};
+}
+
+CItem Store(const CBaseStackObject& value, const CName& name) {
+    Doc().StoreVariable(name.GetText(), value.Clone());
+    return {};
+}
+CItem Recall(const CName& name) {
+    const CItem& value = Doc().FindVariable(name.GetText());
+    if (!value) throw xCommand(kErrVariableNotFound);
+    return value;
+}
+CItem PurgeName(const CName& name) {
+    Doc().PurgeGlobal(name.GetText());
+    return {};
+}
+CItem PurgeList(const CObjectList& list) {
+    for (const CItem& item : list.Items()) {
+        const auto* name = As<CName>(item);
+        if (!name) throw xCommand(kErrBadArgumentType);
+        Doc().PurgeGlobal(name->GetText());
+    }
+    return {};
+}
+CItem Vars() {
+    CItemList names;
+    for (const CItem& entry : Doc().GlobalVariables())
+        names.Append(Make<CName>(static_cast<const CName&>(*entry).GetText(), false));
+    return Make<CObjectList>(std::move(names));
+}
+CItem ClearVariables() {
+    Doc().GlobalVariables().Clear();
+    return {};
+}
+
+CItem Std() { return Doc().SetDisplayMode(DisplayMode::Std, 0), CItem{}; }
+CItem Fix(const CReal& n) { return Doc().SetDisplayMode(DisplayMode::Fix, DigitsOf(n)), CItem{}; }
+CItem Sci(const CReal& n) { return Doc().SetDisplayMode(DisplayMode::Sci, DigitsOf(n)), CItem{}; }
+CItem Eng(const CReal& n) { return Doc().SetDisplayMode(DisplayMode::Eng, DigitsOf(n)), CItem{}; }
+
+template <Base B>
+CItem SetBase() {
+    Doc().SetBase(B);
+    return {};
+}
+template <AngleMode A>
+CItem SetAngle() {
+    Doc().SetAngleMode(A);
+    return {};
+}
+template <CoordinateMode M>
+CItem SetCoordinates() {
+    Doc().SetCoordinateMode(M);
+    return {};
+}
+
+CItem Off() {
+    GetPlatform().RequestClose();
+    return {};
+}
+
+constexpr CommandImpl kCommands[] = {
+    Def<&Depth>("depth"),
+    Def<&Clear>("clear"),
+    Def<&Drop>("drop"),
+    Def<&Drop2>("drop2"),
+    Def<&DropCount>("dropn"),
+    Def<&Dup>("dup"),
+    Def<&Dup2>("dup2"),
+    Def<&DupCount>("dupn"),
+    Def<&Over>("over"),
+    Def<&PickCount>("pick"),
+    Def<&Swap>("swap"),
+    Def<&Rot>("rot"),
+    Def<&RollCount>("roll"),
+    Def<&RollDownCount>("rolld"),
+    Def<&EvalName>("eval"),
+    Def<&EvalProgram>("eval"),
+    Def<&EvalTag>("eval"),
+    Def<&EvalObject>("eval"),
+    Def<&Store>("sto"),
+    Def<&Recall>("rcl"),
+    Def<&PurgeName>("purge"),
+    Def<&PurgeList>("purge"),
+    Def<&Vars>("vars"),
+    Def<&ClearVariables>("clvar"),
+    Def<&Std>("std"),
+    Def<&Fix>("fix"),
+    Def<&Sci>("sci"),
+    Def<&Eng>("eng"),
+    Def<&SetBase<Base::Bin>>("bin"),
+    Def<&SetBase<Base::Oct>>("oct"),
+    Def<&SetBase<Base::Dec>>("dec"),
+    Def<&SetBase<Base::Hex>>("hex"),
+    Def<&SetAngle<AngleMode::Deg>>("deg"),
+    Def<&SetAngle<AngleMode::Grad>>("grad"),
+    Def<&SetAngle<AngleMode::Rad>>("rad"),
+    Def<&SetCoordinates<CoordinateMode::Rectangular>>("rct"),
+    Def<&SetCoordinates<CoordinateMode::Polar>>("plr"),
+    Def<&Off>("off"),
+};
+
+}  // namespace
+
+std::span<const CommandImpl> StackCommands() { return kCommands; }
+
+}  // namespace tarsel

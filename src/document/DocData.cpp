@@ -1,0 +1,150 @@
+#include "document/DocData.h"
+
+#include <cmath>
+
+#include "engine/Error.h"
+#include "objects/Locale.h"
+#include "objects/ObjectList.h"
+#include "objects/Strings.h"
+
+namespace tarsel {
+namespace {
+
+CDocData* g_current = nullptr;
+
+// Index of the entry named exactly `name` in a variable list, or the list's count.
+size_t FindEntry(const CItemList& list, TextView name) {
+    for (size_t i = 0; i < list.Count(); ++i)
+        if (static_cast<const CName&>(*list[i]).GetText() == name) return i;
+    return list.Count();
+}
+
+}  // namespace
+
+thread_local int FullPrecisionScope::depth_ = 0;
+
+CDocData& CurrentDoc() { return *g_current; }
+
+bool HasCurrentDoc() { return g_current != nullptr; }
+
+CDocData::CDocData() : previous_(g_current) { g_current = this; }
+
+CDocData::~CDocData() {
+    if (g_current == this) g_current = previous_;
+}
+
+NumberFormat CurrentNumberFormat() {
+    NumberFormat format;
+    const LocaleCharacters& locale = GetLocaleCharacters();
+    format.decimalPoint = locale.decimalPoint;
+    format.thousandsSeparator = locale.thousandsSeparator;
+    if (HasCurrentDoc() && !FullPrecisionScope::Active()) {
+        const CDocData& doc = CurrentDoc();
+        format.mode = doc.GetDisplayMode();
+        format.digits = doc.GetDigits();
+        format.thousands = doc.GetThousandsSeparator();
+    }
+    return format;
+}
+
+const CItem& CDocData::FindVariable(TextView name) const {
+    for (const CItemList* list : {&locals_, &globals_}) {
+        const size_t index = FindEntry(*list, name);
+        if (index < list->Count()) return static_cast<const CName&>(*(*list)[index]).GetValue();
+    }
+    return CItem::Empty();
+}
+
+void CDocData::StoreVariable(TextView name, CItem value) {
+    CItemList* list = &globals_;
+    if (size_t local = FindEntry(locals_, name); local < locals_.Count()) {
+        list = &locals_;
+        locals_.RemoveAt(local);
+    } else if (size_t global = FindEntry(globals_, name); global < globals_.Count()) {
+        globals_.RemoveAt(global);
+    }
+    list->Append(Make<CName>(Text(name), std::move(value)));
+}
+
+void CDocData::BindLocal(TextView name, CItem value) {
+    if (size_t local = FindEntry(locals_, name); local < locals_.Count()) locals_.RemoveAt(local);
+    locals_.Append(Make<CName>(Text(name), std::move(value)));
+}
+
+bool CDocData::PurgeGlobal(TextView name) {
+    const size_t index = FindEntry(globals_, name);
+    if (index == globals_.Count()) return false;
+    globals_.RemoveAt(index);
+    return true;
+}
+
+void CDocData::PushSnapshot() {
+    history_.Append(Make<CObjectList>(stack_));
+    if (history_.Count() > undoLimit_) history_.RemoveAt(0);
+}
+
+void CDocData::ResetHistory(std::uint64_t limit) {
+    history_.Clear();
+    undoLimit_ = limit;
+    undoPosition_ = 1;
+    PushSnapshot();
+    ClearLastError();
+}
+
+void CDocData::RestoreSnapshot(std::uint64_t position) {
+    const CItem& snapshot = history_.FromEnd(position);
+    if (const auto* list = As<CObjectList>(snapshot)) stack_ = list->Items();
+}
+
+void CDocData::SetDisplayMode(DisplayMode mode, int digits) {
+    displayMode_ = mode;
+    digits_ = digits < 0 ? 0 : digits > 15 ? 15 : digits;
+    Notify(kNotifyDisplayMode);
+}
+
+void CDocData::SetBase(Base base) {
+    base_ = base;
+    Notify(kNotifyBase);
+}
+
+void CDocData::SetWordSize(int size) {
+    const auto bits = static_cast<unsigned>(size);
+    wordSize_ = bits >= 64 ? 64 : bits == 0 ? 1 : static_cast<int>(bits);
+}
+
+void CDocData::SetAngleMode(AngleMode mode) {
+    angleMode_ = mode;
+    const double pi = std::acos(-1.0);
+    switch (mode) {
+        case AngleMode::Deg: angleFactor_ = pi / 180; break;
+        case AngleMode::Grad: angleFactor_ = pi / 200; break;
+        case AngleMode::Rad: angleFactor_ = 1.0; break;
+    }
+    Notify(kNotifyAngleMode);
+}
+
+void CDocData::SetCoordinateMode(CoordinateMode mode) {
+    coordinateMode_ = mode;
+    Notify(kNotifyCoordinateMode);
+}
+
+void CDocData::ApplyNewDocumentModes() {
+    SetDisplayMode(DisplayMode::Std, 0);
+    SetBase(Base::Hex);
+    SetWordSize(64);
+    SetAngleMode(AngleMode::Rad);
+    SetCoordinateMode(CoordinateMode::Rectangular);
+}
+
+void CDocData::ClearLastError() {
+    ClearFloatingPointStatus();
+    lastErrorNumber_ = 0;
+    lastErrorName_.clear();
+}
+
+void CDocData::SetLastError(int number, Text name) {
+    lastErrorNumber_ = number;
+    lastErrorName_ = std::move(name);
+}
+
+}  // namespace tarsel

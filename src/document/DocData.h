@@ -1,0 +1,150 @@
+// The whole state of one calculator. Constructing a CDocData makes it the current
+// document data, the one place through which commands, parsers and displays reach
+// the stack, the variables and the modes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/CommandTable.h"
+#include "objects/Item.h"
+#include "objects/Real.h"
+
+namespace tarsel {
+
+enum class Base { Bin = 0, Oct = 1, Dec = 2, Hex = 3 };
+enum class AngleMode { Deg = 0, Grad = 1, Rad = 2 };
+enum class CoordinateMode { Rectangular = 0, Polar = 1 };
+
+// Notification codes handed to the document when a mode changes.
+enum NotifyCode : int {
+    kNotifyDisplayMode = 2,
+    kNotifyBase = 3,
+    kNotifyAngleMode = 4,
+    kNotifyCoordinateMode = 5,
+};
+
+class CDocData {
+public:
+    static constexpr std::uint64_t kUndoLimit = 100;
+
+    CDocData();
+    virtual ~CDocData();
+    CDocData(const CDocData&) = delete;
+    CDocData& operator=(const CDocData&) = delete;
+
+    // ---- stack: level 1 is the last element
+    CItemList& Stack() { return stack_; }
+    const CItemList& Stack() const { return stack_; }
+    void Push(CItem item) { stack_.Append(std::move(item)); }
+    CItem Pop() { return stack_.TakeLast(); }
+    size_t Depth() const { return stack_.Count(); }
+    const CItem& Level(size_t n) const { return stack_.FromEnd(n); }
+
+    // ---- variables
+    CItemList& GlobalVariables() { return globals_; }
+    const CItemList& GlobalVariables() const { return globals_; }
+    CItemList& LocalVariables() { return locals_; }
+    // Value of the first local, then global, variable named exactly `name`; the shared
+    // empty handle when there is none.
+    const CItem& FindVariable(TextView name) const;
+    // Stores into the local variable of that name if there is one, else the global one;
+    // the entry moves to the end of its list. A new name joins the global list.
+    void StoreVariable(TextView name, CItem value);
+    // Binds a local variable: any local of that name goes, the new entry is appended.
+    void BindLocal(TextView name, CItem value);
+    bool PurgeGlobal(TextView name);
+
+    // ---- undo history: snapshots of the stack, oldest first
+    void PushSnapshot();
+    void ResetHistory(std::uint64_t limit = kUndoLimit);
+    size_t SnapshotCount() const { return history_.Count(); }
+    std::uint64_t UndoPosition() const { return undoPosition_; }
+    void SetUndoPosition(std::uint64_t position) { undoPosition_ = position; }
+    std::uint64_t UndoLimit() const { return undoLimit_; }
+    // Replaces the stack by the handles of the snapshot at `position` (1 = newest).
+    void RestoreSnapshot(std::uint64_t position);
+    void DropNewestSnapshot() { history_.RemoveAt(history_.Count() - 1); }
+
+    // ---- commands
+    const CCommandList& Commands() const { return commands_; }
+
+    // ---- modes
+    void SetDisplayMode(DisplayMode mode, int digits);
+    void SetBase(Base base);
+    void SetWordSize(int size);
+    void SetAngleMode(AngleMode mode);
+    void SetCoordinateMode(CoordinateMode mode);
+    void SetIndexWrapped(bool wrapped) { indexWrapped_ = wrapped; }
+    void SetThousandsSeparator(bool on) { thousands_ = on; }
+    void SetNotification(std::function<void(int)> notify) { notify_ = std::move(notify); }
+
+    DisplayMode GetDisplayMode() const { return displayMode_; }
+    int GetDigits() const { return digits_; }
+    Base GetBase() const { return base_; }
+    int GetWordSize() const { return wordSize_; }
+    AngleMode GetAngleMode() const { return angleMode_; }
+    double GetAngleFactor() const { return angleFactor_; }
+    CoordinateMode GetCoordinateMode() const { return coordinateMode_; }
+    bool IsIndexWrapped() const { return indexWrapped_; }
+    bool GetThousandsSeparator() const { return thousands_; }
+
+    // Sets the modes of a new document: STD, HEX, word size 64, RAD, RCT.
+    void ApplyNewDocumentModes();
+
+    // ---- last error
+    void ClearLastError();
+    void SetLastError(int number, Text name);
+    int GetLastErrorNumber() const { return lastErrorNumber_; }
+    const Text& GetLastErrorName() const { return lastErrorName_; }
+
+    // Nesting depth of running programs and parsing, guarded against runaway recursion.
+    int& NestingDepth() { return nesting_; }
+
+private:
+    void Notify(int code) const {
+        if (notify_) notify_(code);
+    }
+
+    CItemList stack_;
+    CItemList globals_;
+    CItemList locals_;
+    CItemList history_;
+    std::uint64_t undoLimit_ = kUndoLimit;
+    std::uint64_t undoPosition_ = 1;
+    CCommandList commands_;
+    int digits_ = 0;
+    DisplayMode displayMode_ = DisplayMode::Std;
+    Base base_ = Base::Hex;
+    int wordSize_ = 64;
+    AngleMode angleMode_ = AngleMode::Rad;
+    double angleFactor_ = 1.0;
+    CoordinateMode coordinateMode_ = CoordinateMode::Rectangular;
+    std::function<void(int)> notify_;
+    int lastErrorNumber_ = 0;
+    Text lastErrorName_;
+    bool indexWrapped_ = false;
+    bool thousands_ = false;
+    int nesting_ = 0;
+    CDocData* previous_ = nullptr;
+};
+
+// While one of these lives, object texts are written at full precision (STD without
+// grouping, every bit of a binary integer, rectangular) whatever the document's modes.
+class FullPrecisionScope {
+public:
+    FullPrecisionScope() { ++depth_; }
+    ~FullPrecisionScope() { --depth_; }
+    FullPrecisionScope(const FullPrecisionScope&) = delete;
+    FullPrecisionScope& operator=(const FullPrecisionScope&) = delete;
+    static bool Active() { return depth_ > 0; }
+
+private:
+    static thread_local int depth_;
+};
+
+// The current document data. Only valid while one exists.
+CDocData& CurrentDoc();
+bool HasCurrentDoc();
+
+}  // namespace tarsel

@@ -1,0 +1,174 @@
+#include "engine/CommandTable.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "commands/Families.h"
+#include "document/DocData.h"
+#include "engine/Error.h"
+#include "engine/StringTable.h"
+#include "engine/Widening.h"
+#include "platform/Platform.h"
+
+namespace tarsel {
+namespace {
+
+constexpr Param LetterParam(char letter) {
+    using K = Param::Kind;
+    switch (letter) {
+        case 'R': return {K::Exact, ClassId::Real};
+        case 'I': return {K::Exact, ClassId::Integer};
+        case 'C': return {K::Exact, ClassId::Complex};
+        case 'S': return {K::Exact, ClassId::CharString};
+        case 'N': return {K::Exact, ClassId::Name};
+        case 'T': return {K::Exact, ClassId::Tag};
+        case 'L': return {K::Exact, ClassId::ObjectList};
+        case 'V': return {K::Exact, ClassId::Vector};
+        case 'M': return {K::Exact, ClassId::Matrix};
+        case 'U': return {K::Exact, ClassId::RealUnit};
+        case 'P': return {K::AnyProgram, ClassId::Program};
+        default: return {K::AnyObject, ClassId::Real};
+    }
+}
+
+// Overloads the families implement, by command name.
+std::multimap<std::string_view, Overload> ImplementedOverloads() {
+    std::multimap<std::string_view, Overload> implemented;
+    for (std::span<const CommandImpl> family : AllCommandFamilies())
+        for (const CommandImpl& impl : family) implemented.emplace(impl.name, impl.overload);
+    return implemented;
+}
+
+const Overload* FindOverload(std::span<const Overload> overloads,
+                             const CBaseStackObject* const* arguments, int arity) {
+    for (const Overload& overload : overloads) {
+        bool fits = true;
+        for (int a = 0; a < arity && fits; ++a)
+            fits = overload.signature.params[a].Accepts(arguments[a]->GetClassId());
+        if (fits) return &overload;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Signature SignatureFromLetters(std::string_view letters) {
+    Signature signature;
+    signature.arity = static_cast<std::uint8_t>(std::min<size_t>(letters.size(), 3));
+    for (size_t i = 0; i < signature.arity; ++i) signature.params[i] = LetterParam(letters[i]);
+    return signature;
+}
+
+// ---------------------------------------------------------------- CCommandBase
+
+CCommandBase::CCommandBase(const CommandRow& row, Text name)
+    : name_(std::move(name)),
+      textNumber_(row.textNumber),
+      category_(row.category),
+      arity_(static_cast<int>(row.overloads.substr(0, row.overloads.find(' ')).size())),
+      pushesResult_(row.pushesResult) {}
+
+Text CCommandBase::GetDescription() const { return StringLine(textNumber_, 1); }
+
+Text CCommandBase::GetHp48Name() const {
+    Text hp48 = StringLine(textNumber_, 2);
+    return ToUpperAscii(hp48.empty() ? name_ : hp48);
+}
+
+CItem CCommandBase::Execute() const {
+    if (arity_ == 0) return functions_.front().call(nullptr);
+    CDocData& doc = CurrentDoc();
+    if (doc.Depth() < static_cast<size_t>(arity_)) throw xCommand(kErrBadArgumentType);
+    std::array<CItem, 3> held;
+    for (int a = arity_ - 1; a >= 0; --a) held[a] = doc.Pop();
+    const auto present = [&] {
+        for (int a = 0; a < arity_; ++a)
+            if (!held[a]) throw xCommand(kErrBadArgumentType);
+    };
+    present();
+    std::array<const CBaseStackObject*, 3> arguments{held[0].Get(), held[1].Get(), held[2].Get()};
+
+    const Overload* chosen = FindOverload(functions_, arguments.data(), arity_);
+    for (const WideningStep& step : WideningSteps()) {
+        if (chosen) break;
+        bool changed = false;
+        for (int a = 0; a < arity_; ++a) {
+            if (held[a]->GetClassId() != step.from) continue;
+            held[a] = step.widen(*held[a]);
+            changed = true;
+        }
+        if (!changed) continue;
+        present();
+        arguments = {held[0].Get(), held[1].Get(), held[2].Get()};
+        chosen = FindOverload(functions_, arguments.data(), arity_);
+    }
+    if (!chosen) throw xCommand(kErrBadArgumentType);
+    return chosen->call(arguments.data());
+}
+
+// ---------------------------------------------------------------- CCommandList
+
+size_t CCommandList::FoldedHash::operator()(TextView text) const {
+    size_t hash = 14695981039346656037ull;
+    for (char16_t c : text) hash = (hash ^ FoldAsciiCase(c)) * 1099511628211ull;
+    return hash;
+}
+
+bool CCommandList::FoldedEqual::operator()(TextView a, TextView b) const {
+    return EqualsIgnoringAsciiCase(a, b);
+}
+
+CCommandList::CCommandList() {
+    const auto implemented = ImplementedOverloads();
+    const std::span<const CommandRow> registry = CommandRegistry();
+    commands_.reserve(registry.size());
+    for (const CommandRow& row : registry) {
+        CCommandBase& command = commands_.emplace_back(row, StringLine(row.textNumber, 0));
+        const std::string name = ToUtf8(command.GetName());
+        const auto [first, last] = implemented.equal_range(name);
+        std::string_view letters = row.overloads;
+        while (!letters.empty()) {
+            const size_t blank = letters.find(' ');
+            const Signature wanted = SignatureFromLetters(letters.substr(0, blank));
+            letters = blank == std::string_view::npos ? std::string_view{} : letters.substr(blank + 1);
+            for (auto it = first; it != last; ++it) {
+                if (it->second.signature == wanted) {
+                    command.AddFunction(it->second);
+                    break;
+                }
+            }
+        }
+        if (row.overloads.empty()) {
+            for (auto it = first; it != last; ++it)
+                if (it->second.signature.arity == 0) command.AddFunction(it->second);
+        }
+        if (command.IsAvailable()) byName_.emplace(command.GetName(), commands_.size() - 1);
+    }
+}
+
+const CCommandBase* CCommandList::Find(TextView name) const {
+    const auto found = byName_.find(name);
+    return found == byName_.end() ? nullptr : &commands_[found->second];
+}
+
+const CCommandBase* FindCommand(TextView name) {
+    return HasCurrentDoc() ? CurrentDoc().Commands().Find(name) : nullptr;
+}
+
+void RunCommand(const CCommandBase& command) {
+    if (GetPlatform().IsAbortRequested()) throw xCommand(kErrUserAbort, command.GetName());
+    CDocData& doc = CurrentDoc();
+    if (doc.Depth() < static_cast<size_t>(command.GetArity()))
+        throw xCommand(kErrTooFewArguments, command.GetName());
+    try {
+        CItem result = command.Execute();
+        CheckFloatingPointStatus();
+        if (command.PushesResult() && result) doc.Push(std::move(result));
+    } catch (const xCommand& error) {
+        ClearFloatingPointStatus();
+        throw xCommand(error.GetErrorNumber(), command.GetName());
+    }
+}
+
+}  // namespace tarsel

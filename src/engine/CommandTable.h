@@ -1,0 +1,162 @@
+// The command table: every built-in command with its overloads, chosen by the
+// classes of the arguments on the stack.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "objects/Item.h"
+
+namespace tarsel {
+
+class CBaseProgram;
+
+// One parameter of an overload: an exact class, any program, or any object.
+struct Param {
+    enum class Kind : std::uint8_t { Exact, AnyProgram, AnyObject };
+    Kind kind = Kind::AnyObject;
+    ClassId id = ClassId::Real;
+
+    constexpr bool Accepts(ClassId actual) const {
+        switch (kind) {
+            case Kind::Exact: return actual == id;
+            case Kind::AnyProgram: return IsProgramClass(actual);
+            case Kind::AnyObject: return true;
+        }
+        return false;
+    }
+    friend constexpr bool operator==(const Param&, const Param&) = default;
+};
+
+// Parameter types from the deepest stack level to level 1.
+struct Signature {
+    std::uint8_t arity = 0;
+    std::array<Param, 3> params{};
+    friend constexpr bool operator==(const Signature&, const Signature&) = default;
+};
+
+// The letters of the command table: R real, I integer, C complex, S string, N name,
+// T tag, L list, V vector, M matrix, U unit value, P program, A any object.
+Signature SignatureFromLetters(std::string_view letters);
+
+using Callback = CItem (*)(const CBaseStackObject* const* arguments);
+
+struct Overload {
+    Signature signature;
+    Callback call = nullptr;
+};
+
+template <class T>
+constexpr Param ParamFor() {
+    if constexpr (std::is_same_v<T, CBaseStackObject>) {
+        return {Param::Kind::AnyObject, ClassId::Real};
+    } else if constexpr (std::is_same_v<T, CBaseProgram>) {
+        return {Param::Kind::AnyProgram, ClassId::Program};
+    } else {
+        return {Param::Kind::Exact, T::kClassId};
+    }
+}
+
+template <auto F>
+struct Binder;
+
+// Binds a typed callback `CItem F(const T1&, ..., const TN&)`: the dispatcher has
+// checked the classes, so the arguments are handed over as their parameter types.
+template <class... T, CItem (*F)(const T&...)>
+struct Binder<F> {
+    static CItem Call(const CBaseStackObject* const* arguments) {
+        return Invoke(arguments, std::index_sequence_for<T...>{});
+    }
+    template <size_t... I>
+    static CItem Invoke(const CBaseStackObject* const* arguments, std::index_sequence<I...>) {
+        return F(static_cast<const T&>(*arguments[I])...);
+    }
+    static constexpr Signature kSignature{static_cast<std::uint8_t>(sizeof...(T)), {ParamFor<T>()...}};
+};
+
+// One overload that a command family implements.
+struct CommandImpl {
+    std::string_view name;
+    Overload overload;
+};
+
+template <auto F>
+constexpr CommandImpl Def(std::string_view name) {
+    return {name, {Binder<F>::kSignature, &Binder<F>::Call}};
+}
+
+// One row of the registry: text number, menu category, pushes-result flag and the
+// overload letters in registration order ("" for a command without arguments).
+struct CommandRow {
+    int textNumber;
+    int category;
+    bool pushesResult;
+    std::string_view overloads;
+};
+
+std::span<const CommandRow> CommandRegistry();
+
+class CCommandBase {
+public:
+    CCommandBase(const CommandRow& row, Text name);
+
+    const Text& GetName() const { return name_; }
+    Text GetDescription() const;
+    Text GetHp48Name() const;
+    int GetCategory() const { return category_; }
+    int GetArity() const { return arity_; }
+    bool PushesResult() const { return pushesResult_; }
+    bool IsAvailable() const { return !functions_.empty(); }
+    const std::vector<Overload>& Functions() const { return functions_; }
+
+    void AddFunction(const Overload& overload) { functions_.push_back(overload); }
+    // Takes the arguments off the stack, chooses the overload and calls it.
+    CItem Execute() const;
+
+private:
+    Text name_;
+    int textNumber_;
+    int category_;
+    int arity_;
+    bool pushesResult_;
+    std::vector<Overload> functions_;
+};
+
+class CCommandList {
+public:
+    CCommandList();
+
+    // The command of that name, ignoring the case of A..Z; null when there is none
+    // (or its family is not part of this build).
+    const CCommandBase* Find(TextView name) const;
+    size_t Count() const { return commands_.size(); }
+    const CCommandBase& At(size_t index) const { return commands_[index]; }
+
+private:
+    struct FoldedHash {
+        using is_transparent = void;
+        size_t operator()(TextView text) const;
+    };
+    struct FoldedEqual {
+        using is_transparent = void;
+        bool operator()(TextView a, TextView b) const;
+    };
+
+    std::vector<CCommandBase> commands_;
+    std::unordered_map<Text, size_t, FoldedHash, FoldedEqual> byName_;
+};
+
+// Looks a name up in the current document's command table (null without a document).
+const CCommandBase* FindCommand(TextView name);
+
+// The one way a command runs: break poll, depth check, dispatch, floating-point check,
+// result push; errors come out relabelled with the command's name.
+void RunCommand(const CCommandBase& command);
+
+}  // namespace tarsel

@@ -1,0 +1,34 @@
+#include "engine/Error.h"
+
+#include <cfenv>
+
+#include "engine/StringTable.h"
+
+namespace tarsel {
+
+Text ErrorText(int number) {
+    if (number < 1 || number > kErrUserAbort) return {};
+    return StringLine(kTextErrors, static_cast<size_t>(number));
+}
+
+Text ErrorLine(int number, TextView commandName) {
+    Text line = GetString(kTextErrorLine);
+    const Text name = ToUpperAscii(commandName);
+    const Text text = ErrorText(number);
+    if (auto pos = line.find(u"%1"); pos != Text::npos) line.replace(pos, 2, name);
+    if (auto pos = line.find(u"%2"); pos != Text::npos) line.replace(pos, 2, text);
+    return line;
+}
+
+void ClearFloatingPointStatus() { std::feclearexcept(FE_ALL_EXCEPT); }
+
+void CheckFloatingPointStatus() {
+    const int flags = std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW | FE_UNDERFLOW);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    if (flags & FE_DIVBYZERO) throw xCommand(kErrDivisionByZero);
+    if (flags & FE_INVALID) throw xCommand(kErrInvalidOperation);
+    if (flags & FE_OVERFLOW) throw xCommand(kErrOverflow);
+    if (flags & FE_UNDERFLOW) throw xCommand(kErrUnderflow);
+}
+
+}  // namespace tarsel

@@ -1,0 +1,103 @@
+// The one error type of calculation: an error number and the name of the command
+// that failed (empty until a command or program runner fills it in).
+#pragma once
+
+#include <exception>
+
+#include "objects/Text.h"
+
+namespace tarsel {
+
+enum ErrorNumber : int {
+    kErrBadArgumentType = 1,
+    kErrInvalidSyntax = 2,
+    kErrInvalidDimension = 3,
+    kErrBadArgumentValue = 4,
+    kErrTooFewArguments = 5,
+    kErrDivisionByZero = 6,
+    kErrInvalidOperation = 7,
+    kErrOverflow = 8,
+    kErrUnderflow = 9,
+    kErrDenormal = 10,
+    kErrInexact = 11,
+    kErrVariableNotFound = 12,
+    kErrInvalidUnit = 13,
+    kErrStatColumns = 14,
+    kErrStatEmpty = 15,
+    kErrStatInsufficient = 16,
+    kErrStatIndependent = 17,
+    kErrStatDependent = 18,
+    kErrInternal = 19,
+    kErrUserAbort = 20,
+};
+
+class xCommand : public std::exception {
+public:
+    explicit xCommand(int number, Text commandName = {})
+        : number_(number), commandName_(std::move(commandName)) {}
+
+    int GetErrorNumber() const { return number_; }
+    const Text& GetCommandName() const { return commandName_; }
+    const char* what() const noexcept override { return "tarsel calculation error"; }
+
+private:
+    int number_;
+    Text commandName_;
+};
+
+// Text of error `number` (1..20), empty for any other number.
+Text ErrorText(int number);
+
+// The status-line text "%1 error:  %2" for an error number and command name.
+Text ErrorLine(int number, TextView commandName);
+
+// Clears the floating-point exception flags.
+void ClearFloatingPointStatus();
+
+// Reads and clears the floating-point flags; raises error 6, 7, 8 or 9 for division by
+// zero, invalid operation, overflow or underflow (in that order of precedence).
+// Inexact and denormal results are never errors.
+void CheckFloatingPointStatus();
+
+// Runs `compute` without letting the exception flags it raises escape: helper
+// arithmetic (rounding cleanups and the like) must never fail a command by itself.
+template <class F>
+auto WithoutFloatingPointFlags(F&& compute) -> decltype(compute());
+
+// Nesting limit for parsing, evaluation and archive loading. Deeper structures end
+// with error 19 instead of exhausting the C++ stack.
+inline constexpr int kMaxNesting = 1000;
+
+// Counts one level of nesting for as long as it lives; raises error 19 past kMaxNesting.
+class NestingGuard {
+public:
+    explicit NestingGuard(int& depth) : depth_(depth) {
+        if (++depth_ > kMaxNesting) {
+            --depth_;
+            throw xCommand(kErrInternal);
+        }
+    }
+    ~NestingGuard() { --depth_; }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+
+private:
+    int& depth_;
+};
+
+}  // namespace tarsel
+
+#include <cfenv>
+
+namespace tarsel {
+
+template <class F>
+auto WithoutFloatingPointFlags(F&& compute) -> decltype(compute()) {
+    std::fexcept_t saved;
+    std::fegetexceptflag(&saved, FE_ALL_EXCEPT);
+    auto result = compute();
+    std::fesetexceptflag(&saved, FE_ALL_EXCEPT);
+    return result;
+}
+
+}  // namespace tarsel

@@ -1,0 +1,56 @@
+#include "objects/ObjectList.h"
+
+#include "engine/Error.h"
+#include "parser/Parser.h"
+
+namespace tarsel {
+
+const ClassRecord CObjectList::kRecord{"CObjectList", 1, false,
+                                       [] -> CBaseStackObject* { return new CObjectList; }};
+
+void CObjectList::Store(CArchiveWriter& archive) const { archive.WriteItemList(items_); }
+
+void CObjectList::Load(CArchiveReader& archive, int) { archive.ReadItemList(items_); }
+
+CItem CObjectList::Clone() const { return Make<CObjectList>(items_); }
+
+Text JoinItemTexts(const CItemList& items, TextForm form) {
+    Text text;
+    for (const CItem& item : items) {
+        text.push_back(u' ');
+        if (item) text += item->ToText(ElementForm(form));
+    }
+    return text;
+}
+
+Text CObjectList::ToText(TextForm form) const { return u"{" + JoinItemTexts(items_, form) + u" }"; }
+
+bool CObjectList::IsEqual(const CBaseStackObject& other) const {
+    const auto* list = As<CObjectList>(&other);
+    if (!list || list->items_.Count() != items_.Count()) return false;
+    for (size_t i = 0; i < items_.Count(); ++i) {
+        const CItem& a = items_[i];
+        const CItem& b = list->items_[i];
+        if (!a || !b || !a->IsEqual(*b)) return false;
+    }
+    return true;
+}
+
+bool CObjectList::IsLess(const CBaseStackObject& other) const {
+    const auto* list = As<CObjectList>(&other);
+    if (!list || items_.IsEmpty() || list->items_.IsEmpty() || !items_[0] || !list->items_[0])
+        throw xCommand(kErrBadArgumentType);
+    return items_[0]->IsLess(*list->items_[0]);
+}
+
+CItem ParseList(TextView text) {
+    if (!text.empty() && text.front() == u'{') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.back() == u'}') text.remove_suffix(1);
+    }
+    CItemList items;
+    ParseObjects(text, items);
+    return Make<CObjectList>(std::move(items));
+}
+
+}  // namespace tarsel

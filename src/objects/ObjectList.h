@@ -1,0 +1,38 @@
+// Lists: ordered sequences of any objects, written between braces.
+#pragma once
+
+#include "objects/Archive.h"
+#include "objects/Item.h"
+
+namespace tarsel {
+
+class CObjectList final : public CBaseStackObject {
+public:
+    static constexpr ClassId kClassId = ClassId::ObjectList;
+    static const ClassRecord kRecord;
+    static constexpr bool Admits(ClassId id) { return id == kClassId; }
+
+    CObjectList() : CBaseStackObject(kClassId) {}
+    explicit CObjectList(CItemList items) : CBaseStackObject(kClassId), items_(std::move(items)) {}
+
+    const CItemList& Items() const { return items_; }
+
+    const ClassRecord& GetClassRecord() const override { return kRecord; }
+    void Store(CArchiveWriter& archive) const override;
+    void Load(CArchiveReader& archive, int schema) override;
+    CItem Clone() const override;
+    Text ToText(TextForm form) const override;
+    bool IsEqual(const CBaseStackObject& other) const override;
+    bool IsLess(const CBaseStackObject& other) const override;
+
+private:
+    CItemList items_;
+};
+
+// Text from "{" to the matching "}" (the closing brace may be missing).
+CItem ParseList(TextView text);
+
+// Texts of a sequence of items: " " before each, in the element form of `form`.
+Text JoinItemTexts(const CItemList& items, TextForm form);
+
+}  // namespace tarsel

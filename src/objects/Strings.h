@@ -1,0 +1,96 @@
+// Objects that carry text: character strings, names (which also hold variable
+// values inside the variable lists) and tags.
+#pragma once
+
+#include "objects/Archive.h"
+#include "objects/Item.h"
+
+namespace tarsel {
+
+class CCharString final : public CBaseStackObject {
+public:
+    static constexpr ClassId kClassId = ClassId::CharString;
+    static const ClassRecord kRecord;
+    static constexpr bool Admits(ClassId id) { return id == kClassId; }
+
+    explicit CCharString(Text text = {}) : CBaseStackObject(kClassId), text_(std::move(text)) {}
+    const Text& GetText() const { return text_; }
+
+    const ClassRecord& GetClassRecord() const override { return kRecord; }
+    void Store(CArchiveWriter& archive) const override;
+    void Load(CArchiveReader& archive, int schema) override;
+    CItem Clone() const override;
+    Text ToText(TextForm form) const override;
+    bool IsEqual(const CBaseStackObject& other) const override;
+    bool IsLess(const CBaseStackObject& other) const override;
+
+private:
+    Text text_;
+};
+
+class CName final : public CBaseStackObject {
+public:
+    static constexpr ClassId kClassId = ClassId::Name;
+    static const ClassRecord kRecord;
+    static constexpr bool Admits(ClassId id) { return id == kClassId; }
+
+    CName() : CBaseStackObject(kClassId) {}
+    CName(Text text, bool quoted) : CBaseStackObject(kClassId), text_(std::move(text)), quoted_(quoted) {}
+    // A variable entry: always quoted.
+    CName(Text text, CItem value)
+        : CBaseStackObject(kClassId), text_(std::move(text)), value_(std::move(value)), quoted_(true) {}
+
+    const Text& GetText() const { return text_; }
+    const CItem& GetValue() const { return value_; }
+    bool IsQuoted() const { return quoted_; }
+
+    const ClassRecord& GetClassRecord() const override { return kRecord; }
+    void Store(CArchiveWriter& archive) const override;
+    void Load(CArchiveReader& archive, int schema) override;
+    CItem Clone() const override;
+    Text ToText(TextForm form) const override;
+    bool IsEqual(const CBaseStackObject& other) const override;
+    bool IsLess(const CBaseStackObject& other) const override;
+
+private:
+    Text text_;
+    CItem value_;
+    bool quoted_ = false;
+};
+
+class CTag final : public CBaseStackObject {
+public:
+    static constexpr ClassId kClassId = ClassId::Tag;
+    static const ClassRecord kRecord;
+    static constexpr bool Admits(ClassId id) { return id == kClassId; }
+
+    CTag() : CBaseStackObject(kClassId) {}
+    // A tag never tags a tag: tagging a tag takes a clone of the inner tag's object.
+    CTag(Text label, CItem object);
+
+    const Text& GetLabel() const { return label_; }
+    const CItem& GetObject() const { return object_; }
+
+    const ClassRecord& GetClassRecord() const override { return kRecord; }
+    void Store(CArchiveWriter& archive) const override;
+    void Load(CArchiveReader& archive, int schema) override;
+    CItem Clone() const override;
+    Text ToText(TextForm form) const override;
+
+private:
+    Text label_;
+    CItem object_;
+};
+
+// Parsers of the pieces the entry-line scanner hands over (quotes and colons included).
+CItem ParseString(TextView piece);
+CItem ParseName(TextView piece);
+CItem ParseTag(TextView piece);
+
+// Character classes of names.
+bool IsLetter(char16_t c);
+bool IsNameSpecial(char16_t c);
+bool IsOperatorCharacter(char16_t c);
+bool IsNameCharacter(char16_t c);
+
+}  // namespace tarsel

@@ -1,0 +1,25 @@
+// Text helpers: the calculator keeps every text as UTF-16 code units, as the
+// document file stores them; front ends talk UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarsel {
+
+using Text = std::u16string;
+using TextView = std::u16string_view;
+
+Text FromUtf8(std::string_view utf8);
+std::string ToUtf8(TextView text);
+
+// Widens 7-bit text (number texts, fixed words) without decoding.
+Text FromAscii(std::string_view ascii);
+
+// Case folding of A..Z only: command names and keywords ignore the case of
+// these letters and nothing else.
+constexpr char16_t FoldAsciiCase(char16_t c) { return (c >= u'A' && c <= u'Z') ? c + 32 : c; }
+bool EqualsIgnoringAsciiCase(TextView a, TextView b);
+Text ToUpperAscii(TextView text);
+
+}  // namespace tarsel

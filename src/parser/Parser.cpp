@@ -1,0 +1,159 @@
+#include "parser/Parser.h"
+
+#include "engine/Error.h"
+#include "objects/Locale.h"
+#include "objects/ObjectList.h"
+#include "objects/Real.h"
+#include "objects/Strings.h"
+#include "programs/Program.h"
+
+namespace tarsel {
+namespace {
+
+// Binary integers, complex numbers, vectors, matrices and unit values are read by
+// their classes' own parsers; a build without those classes refuses their text.
+CItem Unreadable(TextView) { throw xCommand(kErrInvalidSyntax); }
+
+struct PieceParsers {
+    CItem (*integer)(TextView);
+    CItem (*complex)(TextView);
+    CItem (*vector)(TextView);
+    CItem (*matrix)(TextView);
+    CItem (*unitValue)(TextView);
+};
+
+constexpr PieceParsers kParsers{&Unreadable, &Unreadable, &Unreadable, &Unreadable, &Unreadable};
+
+bool IsWhite(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// Nesting of lists and programs inside each other while parsing.
+thread_local int g_parseDepth = 0;
+
+bool IsNumberPiece(TextView piece, char16_t point) {
+    const char16_t c1 = piece.front();
+    if (piece.size() == 1) return !(IsLetter(c1) || IsNameSpecial(c1) || IsOperatorCharacter(c1));
+    const char16_t c2 = piece[1];
+    if (!IsLetter(c1) && !IsNameSpecial(c1)) return true;
+    if (!IsNameCharacter(c2)) return true;
+    return c1 == u'-' && (IsDigit(c2) || c2 == point);
+}
+
+}  // namespace
+
+CItem ParseToken(TextView piece) {
+    while (!piece.empty() && IsWhite(piece.front())) piece.remove_prefix(1);
+    while (!piece.empty() && IsWhite(piece.back())) piece.remove_suffix(1);
+    if (piece.empty()) return {};
+    const char16_t first = piece.front();
+    if (piece.size() >= 2 && piece.starts_with(u"<<")) return ParseProgram(piece);
+    switch (first) {
+        case u'#': return kParsers.integer(piece);
+        case u'\'': return ParseName(piece);
+        case u'"': return ParseString(piece);
+        case u'[':
+            return piece.find(u'[', 1) != TextView::npos ? kParsers.matrix(piece) : kParsers.vector(piece);
+        case u'{': return ParseList(piece);
+        case u'(': return kParsers.complex(piece);
+        case u':': return ParseTag(piece);
+        default: break;
+    }
+    if (piece.find(u'_') != TextView::npos) return kParsers.unitValue(piece);
+    const char16_t point = GetLocaleCharacters().decimalPoint;
+    if (!IsNumberPiece(piece, point)) return ParseName(piece);
+    if (IsDigit(first) || first == point || first == u'-' || first == u'+') return ParseReal(piece);
+    return {};
+}
+
+void SplitObjects(TextView text, CItemList& out) {
+    NestingGuard guard(g_parseDepth);
+    const char16_t listSeparator = GetLocaleCharacters().listSeparator;
+    // Every piece is a run of the text: [start, i] once character i is taken in.
+    size_t start = 0;
+    CItem pending;
+    int programDepth = 0;
+    bool closing = false;
+    int bracketDepth = 0;
+    bool matrix = false;
+    int braceDepth = 0;
+    enum class Quote { None, Name, String, Complex, Tag } quote = Quote::None;
+
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        // Ends the piece before character i with `parse`; the next piece starts at `next`.
+        const auto finishBefore = [&](CItem (*parse)(TextView), size_t next) {
+            pending = parse(text.substr(start, i - start));
+            start = next;
+        };
+        // Ends the piece with character i in it.
+        const auto finishWith = [&](CItem (*parse)(TextView)) {
+            pending = parse(text.substr(start, i + 1 - start));
+            start = i + 1;
+        };
+        if (programDepth % 2 == 1) {
+            programDepth += c == u'<' ? 1 : -1;
+            if (c == u' ' && programDepth == 0) finishBefore(&ParseToken, i + 1);
+        } else if (closing) {
+            closing = false;
+            if (c == u'>') programDepth -= 2;
+            if (programDepth == 0) finishWith(&ParseProgram);
+        } else if (programDepth != 0) {
+            if (c == u'<') {
+                ++programDepth;
+            } else if (c == u'>') {
+                closing = true;
+            }
+        } else if (bracketDepth != 0) {
+            if (c == u'[') {
+                if (++bracketDepth == 2) matrix = true;
+            } else if (c == u']') {
+                --bracketDepth;
+            }
+            if (bracketDepth == 0) {
+                finishWith(matrix ? kParsers.matrix : kParsers.vector);
+                matrix = false;
+            }
+        } else if (braceDepth != 0) {
+            if (c == u'{') ++braceDepth;
+            if (c == u'}' && --braceDepth == 0) finishWith(&ParseList);
+        } else if (quote != Quote::None) {
+            if (quote == Quote::Name && c == u'\'') {
+                finishWith(&ParseName);
+                quote = Quote::None;
+            } else if (quote == Quote::String && c == u'"') {
+                finishWith(&ParseString);
+                quote = Quote::None;
+            } else if (quote == Quote::Complex && c == u')') {
+                finishWith(kParsers.complex);
+                quote = Quote::None;
+            } else if (quote == Quote::Tag && c == u':') {
+                finishWith(&ParseTag);
+                quote = Quote::None;
+            }
+        } else if (c == u' ' || c == listSeparator) {
+            finishBefore(&ParseToken, i + 1);
+        } else if (c == u'"' || c == u'\'' || c == u'(' || c == u':' || c == u'<' || c == u'[' || c == u'{') {
+            finishBefore(&ParseToken, i);
+            switch (c) {
+                case u'"': quote = Quote::String; break;
+                case u'\'': quote = Quote::Name; break;
+                case u'(': quote = Quote::Complex; break;
+                case u':': quote = Quote::Tag; break;
+                case u'<': programDepth = 1; break;
+                case u'[': bracketDepth = 1; break;
+                default: braceDepth = 1; break;
+            }
+        }
+        if (pending) out.Append(std::move(pending));
+        pending.Reset();
+    }
+    if (CItem last = ParseToken(text.substr(start))) out.Append(std::move(last));
+}
+
+void ParseObjects(TextView text, CItemList& out) {
+    SplitObjects(text, out);
+    AssembleStructures(out);
+}
+
+}  // namespace tarsel

@@ -1,0 +1,96 @@
+#include "platform/Platform.h"
+
+#include <atomic>
+#include <ctime>
+#include <thread>
+#include <wctype.h>
+#include <locale.h>
+
+namespace tarsel {
+namespace {
+
+std::atomic<bool> g_abortRequested{false};
+const auto g_start = std::chrono::steady_clock::now();
+
+Platform& DefaultPlatform() {
+    static Platform headless;
+    return headless;
+}
+
+Platform* g_platform = nullptr;
+
+// Letters are classified by Unicode, independently of the user's locale settings.
+locale_t UnicodeClassification() {
+    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    return locale;
+}
+
+}  // namespace
+
+Platform& GetPlatform() { return g_platform ? *g_platform : DefaultPlatform(); }
+
+void SetPlatform(Platform* platform) { g_platform = platform; }
+
+void RequestAbort() { g_abortRequested.store(true, std::memory_order_relaxed); }
+
+void ClearAbortRequest() { g_abortRequested.store(false, std::memory_order_relaxed); }
+
+LocalTime Platform::Now() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    std::tm parts{};
+    localtime_r(&seconds, &parts);
+    LocalTime time;
+    time.year = parts.tm_year + 1900;
+    time.month = parts.tm_mon + 1;
+    time.day = parts.tm_mday;
+    time.hour = parts.tm_hour;
+    time.minute = parts.tm_min;
+    time.second = parts.tm_sec;
+    time.millisecond = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+    return time;
+}
+
+std::uint64_t Platform::Ticks() {
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now() - g_start).count());
+}
+
+bool Platform::Sleep(std::chrono::milliseconds duration) {
+    using namespace std::chrono;
+    const auto until = steady_clock::now() + duration;
+    while (steady_clock::now() < until) {
+        if (g_abortRequested.load(std::memory_order_relaxed)) return false;
+        std::this_thread::sleep_for(std::min<steady_clock::duration>(milliseconds(10), until - steady_clock::now()));
+    }
+    return true;
+}
+
+bool Platform::Tone(double, std::chrono::milliseconds duration) { return Sleep(duration); }
+
+bool Platform::IsAbortRequested() { return g_abortRequested.exchange(false, std::memory_order_relaxed); }
+
+LocaleCharacters Platform::GetLocaleCharacters() { return {}; }
+
+DateOrder Platform::GetDateOrder() { return DateOrder::MonthFirst; }
+
+bool Platform::IsLetter(char16_t c) {
+    if (c < 0x80) return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    if (c >= 0xD800 && c < 0xE000) return false;  // halves of characters outside the BMP
+    const locale_t locale = UnicodeClassification();
+    return locale != static_cast<locale_t>(nullptr) && iswalpha_l(static_cast<wint_t>(c), locale);
+}
+
+void Platform::MessageBox(const Text&) {}
+
+std::optional<Text> Platform::Input(const Text&, const Text& defaultText, int) { return defaultText; }
+
+std::optional<int> Platform::Choose(const Text&, const std::vector<Text>&, int preselected) {
+    if (preselected < 0) return std::nullopt;
+    return preselected;
+}
+
+void Platform::RequestClose() {}
+
+}  // namespace tarsel

@@ -1,0 +1,63 @@
+// Everything the calculation core asks of the outside world. Front ends (the window,
+// the terminal, tests) derive from Platform and install themselves with SetPlatform;
+// the core never includes a front-end header.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "objects/Locale.h"
+#include "objects/Text.h"
+
+namespace tarsel {
+
+struct LocalTime {
+    int year = 1601, month = 1, day = 1;
+    int hour = 0, minute = 0, second = 0, millisecond = 0;
+};
+
+enum class DateOrder { MonthFirst, DayFirst };
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Clock: local wall time, and milliseconds since the program started.
+    virtual LocalTime Now();
+    virtual std::uint64_t Ticks();
+    // Blocks for `duration`; returns early (false) when an abort is requested meanwhile.
+    virtual bool Sleep(std::chrono::milliseconds duration);
+    // Plays a tone; the default is silent and only waits for its length.
+    virtual bool Tone(double frequency, std::chrono::milliseconds duration);
+
+    // Break poll: true when the user asked to stop since the previous poll.
+    virtual bool IsAbortRequested();
+
+    // Locale: characters of numbers and lists, date order, classification of letters.
+    virtual LocaleCharacters GetLocaleCharacters();
+    virtual DateOrder GetDateOrder();
+    virtual bool IsLetter(char16_t c);
+
+    // Dialogs of running programs. `Input` and `Choose` answer nothing when cancelled;
+    // `Choose` answers the index (from 0) of the chosen item.
+    virtual void MessageBox(const Text& text);
+    virtual std::optional<Text> Input(const Text& prompt, const Text& defaultText, int caret);
+    virtual std::optional<int> Choose(const Text& prompt, const std::vector<Text>& items, int preselected);
+
+    // The `off` command: the front end closes once the running line has ended.
+    virtual void RequestClose();
+};
+
+// The installed platform; a plain headless one until a front end installs its own.
+Platform& GetPlatform();
+// Installs `platform` (not owned; null goes back to the headless default).
+void SetPlatform(Platform* platform);
+
+// Asks the running calculation to stop; safe to call from a signal handler or another thread.
+void RequestAbort();
+// Takes back a pending abort request without acting on it.
+void ClearAbortRequest();
+
+}  // namespace tarsel

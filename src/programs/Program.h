@@ -1,0 +1,81 @@
+// Programs and evaluation: program objects, the rule by which one object of a
+// sequence is evaluated, the program runner, and the assembly of structures.
+#pragma once
+
+#include "objects/Archive.h"
+#include "objects/Item.h"
+
+namespace tarsel {
+
+// Base of programs and control structures: they run, and name themselves in errors.
+class CBaseProgram : public CBaseStackObject {
+public:
+    static constexpr bool Admits(ClassId id) { return IsProgramClass(id); }
+
+    virtual void Run() const = 0;
+    virtual Text GetLabel() const = 0;
+
+    // Programs are equal when their plain texts are, written at full precision.
+    bool IsEqual(const CBaseStackObject& other) const override;
+
+protected:
+    using CBaseStackObject::CBaseStackObject;
+};
+
+class CProgram final : public CBaseProgram {
+public:
+    static constexpr ClassId kClassId = ClassId::Program;
+    static const ClassRecord kRecord;
+    static constexpr bool Admits(ClassId id) { return id == kClassId; }
+
+    CProgram() : CBaseProgram(kClassId) {}
+    explicit CProgram(CItemList items) : CBaseProgram(kClassId), items_(std::move(items)) {}
+
+    const CItemList& Items() const { return items_; }
+
+    const ClassRecord& GetClassRecord() const override { return kRecord; }
+    void Store(CArchiveWriter& archive) const override;
+    void Load(CArchiveReader& archive, int schema) override;
+    CItem Clone() const override;
+    Text ToText(TextForm form) const override;
+    void Run() const override;
+    Text GetLabel() const override { return u"<< >>"; }
+
+private:
+    CItemList items_;
+};
+
+// Text from "<<" to the matching ">>" (the closing brackets may be missing).
+CItem ParseProgram(TextView text);
+
+// The item rule: commands run, variables are recalled (programs in them run),
+// undefined names push themselves quoted, structures run, everything else is pushed.
+void EvaluateItem(const CItem& item);
+void EvaluateItems(const CItemList& items);
+
+// Runs a program or structure with the break poll, the floating-point check and error
+// labelling (an error without a command name takes the program's label).
+void ExecuteProgram(const CBaseProgram& program);
+
+// Takes the condition of a conditional or loop from level 1: true unless it is 0.
+bool PopCondition();
+
+// Evaluates the object on level 1 with `eval`.
+void EvaluateTopOfStack();
+
+// Keyword codes of structure assembly: 1 if, 2 then, 3 else, 4 end, 5 for, 6 next,
+// 7 step, 8 start, 9 while, 10 repeat, 11 do, 12 until, 13 case, 14 iferr, 15 ->,
+// 16 any program, 17 a tag without object, 0 anything else.
+int KeywordCode(const CItem& item);
+
+// The keyword word of code 1..15, as the string table spells it.
+const Text& KeywordText(int code);
+
+// Replaces keyword-delimited runs of `items` by structure objects, innermost first.
+void AssembleStructures(CItemList& items);
+
+// Plain text written at full precision (STD, every bit of an integer, rectangular),
+// whatever the document's modes: what copies and program comparisons use.
+Text FullPrecisionText(const CBaseStackObject& object);
+
+}  // namespace tarsel

@@ -1,0 +1,25 @@
+# Shared by ./run and ./test: installs the Debian packages the build needs (only the
+# missing ones) and builds one configuration. Source it; do not run it.
+
+TARSEL_PACKAGES=(g++ cmake ninja-build pkg-config libreadline-dev libgtest-dev libgmock-dev libbenchmark-dev)
+
+tarsel_install_packages() {
+    local missing=()
+    for package in "${TARSEL_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+# tarsel_build DIR [cmake options...]
+tarsel_build() {
+    local dir="$1"
+    shift
+    cmake -S "$TARSEL_ROOT" -B "$TARSEL_ROOT/$dir" -G Ninja "$@" >/dev/null
+    cmake --build "$TARSEL_ROOT/$dir"
+}
