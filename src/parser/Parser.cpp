@@ -100,7 +100,7 @@ void SplitObjects(TextView text, CItemList& out) {
             if (programDepth == 0) finishWith(&ParseProgram);
         } else if (programDepth != 0) {
             if (c == u'<') {
-                ++programDepth;
+                if (++programDepth > 2 * kMaxNesting) throw xCommand(kErrInternal);
             } else if (c == u'>') {
                 closing = true;
             }
@@ -115,7 +115,8 @@ void SplitObjects(TextView text, CItemList& out) {
                 matrix = false;
             }
         } else if (braceDepth != 0) {
-            if (c == u'{') ++braceDepth;
+            // Refusing absurd nesting here keeps the cost of such a line linear.
+            if (c == u'{' && ++braceDepth > kMaxNesting) throw xCommand(kErrInternal);
             if (c == u'}' && --braceDepth == 0) finishWith(&ParseList);
         } else if (quote != Quote::None) {
             if (quote == Quote::Name && c == u'\'') {

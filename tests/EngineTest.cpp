@@ -1,0 +1,150 @@
+#include <cfenv>
+#include <cmath>
+#include <set>
+
+#include "Fixture.h"
+#include "commands/Families.h"
+#include "engine/CommandTable.h"
+#include "engine/StringTable.h"
+#include "objects/Real.h"
+#include "objects/Strings.h"
+#include "platform/Platform.h"
+
+namespace tarsel {
+namespace {
+
+using testing::CalculatorTest;
+
+TEST(CommandTableTest, RegistryHasEveryCommandInOrder) {
+    CDocData doc;
+    const CCommandList& commands = doc.Commands();
+    ASSERT_EQ(commands.Count(), 211u);
+    EXPECT_EQ(commands.At(0).GetName(), u"+");
+    EXPECT_EQ(commands.At(83).GetName(), u"i");
+    EXPECT_EQ(commands.At(210).GetName(), u"ycol");
+    std::set<Text> names;
+    for (size_t i = 0; i < commands.Count(); ++i) names.insert(commands.At(i).GetName());
+    EXPECT_EQ(names.size(), 211u) << "command names are unique";
+
+    const CCommandBase& sto = commands.At(168);
+    EXPECT_EQ(sto.GetName(), u"sto");
+    EXPECT_EQ(sto.GetDescription(), u"Store Object in a Variable");
+    EXPECT_EQ(sto.GetCategory(), 2);
+    EXPECT_EQ(sto.GetArity(), 2);
+    EXPECT_FALSE(sto.PushesResult());
+    EXPECT_EQ(commands.At(59).GetArity(), 0);  // depth
+    EXPECT_TRUE(commands.At(59).PushesResult());
+}
+
+TEST(CommandTableTest, Hp48Names) {
+    CDocData doc;
+    const struct {
+        const char16_t* name;
+        const char16_t* hp48;
+    } cases[] = {{u"drop", u"DROP"}, {u"b->r", u"B\\->R"}, {u"<=", u"\\<="}, {u"sum+", u"\\GS+"},
+                 {u"->list", u"\\->LIST"}, {u"%ch", u"%CH"}};
+    for (const auto& c : cases) {
+        size_t i = 0;
+        while (i < doc.Commands().Count() && doc.Commands().At(i).GetName() != c.name) ++i;
+        ASSERT_LT(i, doc.Commands().Count()) << ToUtf8(c.name);
+        EXPECT_EQ(doc.Commands().At(i).GetHp48Name(), c.hp48);
+    }
+}
+
+TEST(CommandTableTest, FindIgnoresTheCaseOfAsciiLettersOnly) {
+    CDocData doc;
+    const CCommandBase* swap = doc.Commands().Find(u"swap");
+    ASSERT_NE(swap, nullptr);
+    EXPECT_EQ(doc.Commands().Find(u"SWAP"), swap);
+    EXPECT_EQ(doc.Commands().Find(u"SwAp"), swap);
+    EXPECT_EQ(doc.Commands().Find(u"swap "), nullptr);
+    EXPECT_EQ(doc.Commands().Find(u"B\\->R"), nullptr);  // HP48 names are not command names
+}
+
+TEST(CommandTableTest, EveryImplementedOverloadIsBoundToItsRow) {
+    CDocData doc;
+    for (std::span<const CommandImpl> family : AllCommandFamilies()) {
+        for (const CommandImpl& impl : family) {
+            const CCommandBase* command = doc.Commands().Find(FromUtf8(impl.name));
+            ASSERT_NE(command, nullptr) << impl.name;
+            bool bound = false;
+            for (const Overload& overload : command->Functions()) bound |= overload.call == impl.overload.call;
+            EXPECT_TRUE(bound) << impl.name << " has an overload the registry does not list";
+        }
+    }
+}
+
+TEST_F(CalculatorTest, OverloadsAreTriedInRegistrationOrder) {
+    // eval takes a tag as a tag (its own overload) before the any-object overload.
+    EXPECT_EQ(Run("5 'x' sto :t: 'x' eval"), "");
+    EXPECT_EQ(StackText(), "5");
+}
+
+TEST_F(CalculatorTest, TooFewArgumentsLeavesTheStackUntouched) {
+    Run("1");
+    const CItem before = doc.Level(1);
+    const CCommandBase* plus = doc.Commands().Find(u"+");
+    try {
+        RunCommand(*plus);
+        FAIL() << "expected an error";
+    } catch (const xCommand& error) {
+        EXPECT_EQ(error.GetErrorNumber(), kErrTooFewArguments);
+        EXPECT_EQ(error.GetCommandName(), u"+");
+    }
+    ASSERT_EQ(doc.Depth(), 1u);
+    EXPECT_TRUE(doc.Level(1).SameObject(before));
+}
+
+TEST_F(CalculatorTest, NoFittingOverloadConsumesTheArguments) {
+    doc.Push(Make<CName>(u"x", true));
+    doc.Push(CItem::Real(5));
+    EXPECT_THROW(RunCommand(*doc.Commands().Find(u"sto")), xCommand);
+    EXPECT_EQ(doc.Depth(), 0u);
+}
+
+TEST_F(CalculatorTest, BreakRequestStopsBeforeTheCommand) {
+    Run("1 2");
+    RequestAbort();
+    EXPECT_EQ(Run("3 +"), "+ error:  Calculation stopped at user's request.");
+    EXPECT_EQ(StackText(), "1 2");
+    EXPECT_EQ(Run("3 +"), "");  // the request was used up
+    EXPECT_EQ(StackText(), "1 5");
+}
+
+TEST_F(CalculatorTest, FloatingPointFlagsDecideErrors) {
+    EXPECT_EQ(Run("1 3 /"), "");  // inexact only
+    const struct {
+        int flag;
+        int error;
+    } cases[] = {{FE_DIVBYZERO, kErrDivisionByZero},
+                 {FE_INVALID, kErrInvalidOperation},
+                 {FE_OVERFLOW, kErrOverflow},
+                 {FE_UNDERFLOW, kErrUnderflow},
+                 {FE_DIVBYZERO | FE_OVERFLOW, kErrDivisionByZero}};
+    for (const auto& c : cases) {
+        std::feraiseexcept(c.flag);
+        try {
+            CheckFloatingPointStatus();
+            ADD_FAILURE() << "flag " << c.flag << " raised no error";
+        } catch (const xCommand& error) {
+            EXPECT_EQ(error.GetErrorNumber(), c.error);
+        }
+        EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0) << "the check clears the flags";
+    }
+    std::feraiseexcept(FE_INEXACT);
+    EXPECT_NO_THROW(CheckFloatingPointStatus());
+}
+
+TEST(ErrorTextTest, LinesAndTexts) {
+    EXPECT_EQ(ErrorText(1), u"Bad argument type.");
+    EXPECT_EQ(ErrorText(5), u"Too few arguments");
+    EXPECT_EQ(ErrorText(19), u"Internal Tarsel error.");
+    EXPECT_EQ(ErrorText(20), u"Calculation stopped at user's request.");
+    EXPECT_EQ(ErrorText(0), u"");
+    EXPECT_EQ(ErrorText(21), u"");
+    EXPECT_EQ(ErrorLine(7, u"sqrt"), u"SQRT error:  Invalid FP operation.");
+    EXPECT_EQ(ErrorLine(6, u""), u" error:  Division by zero.");
+}
+
+}  // namespace
+}  // namespace tarsel

@@ -1,0 +1,43 @@
+// A fresh calculator for each test: a new document with its history reset.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "document/DocData.h"
+#include "engine/Error.h"
+#include "engine/Execute.h"
+#include "objects/Locale.h"
+
+namespace tarsel::testing {
+
+class CalculatorTest : public ::testing::Test {
+protected:
+    CalculatorTest() {
+        SetLocaleCharacters({});
+        doc.ApplyNewDocumentModes();
+        doc.ResetHistory();
+    }
+
+    // Runs one entry line; answers the error line, empty when it succeeded.
+    std::string Run(const std::string& line) {
+        ExecuteLine(FromUtf8(line));
+        if (doc.GetLastErrorNumber() == 0) return {};
+        return ToUtf8(ErrorLine(doc.GetLastErrorNumber(), doc.GetLastErrorName()));
+    }
+
+    // The stack in plain form, deepest level first, blank-separated.
+    std::string StackText() const {
+        std::string text;
+        for (const CItem& item : doc.Stack()) {
+            if (!text.empty()) text += ' ';
+            text += ToUtf8(item->ToText(TextForm::Plain));
+        }
+        return text;
+    }
+
+    CDocData doc;
+};
+
+}  // namespace tarsel::testing

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/Error.h"
+#include "objects/ObjectList.h"
+#include "objects/Real.h"
+#include "objects/Strings.h"
+
+namespace tarsel {
+namespace {
+
+// Counts live instances to see exactly when objects die.
+int g_alive = 0;
+class CCounted final : public CBaseStackObject {
+public:
+    CCounted() : CBaseStackObject(ClassId::SingleUnit) { ++g_alive; }
+    ~CCounted() override { --g_alive; }
+    const ClassRecord& GetClassRecord() const override { return CReal::kRecord; }
+    void Store(CArchiveWriter&) const override {}
+    void Load(CArchiveReader&, int) override {}
+    CItem Clone() const override { return Make<CCounted>(); }
+    Text ToText(TextForm) const override { return u"counted"; }
+};
+
+TEST(ItemTest, LastHandleDestroysTheObject) {
+    g_alive = 0;
+    CItem first = Make<CCounted>();
+    CItem second = first;
+    EXPECT_EQ(first->RefCount(), 2);
+    first.Reset();
+    EXPECT_EQ(g_alive, 1);
+    EXPECT_EQ(second->RefCount(), 1);
+    second.Reset();
+    EXPECT_EQ(g_alive, 0);
+}
+
+TEST(ItemTest, ListReleasesItsElementsWithItself) {
+    g_alive = 0;
+    CItemList items;
+    items.Append(Make<CCounted>());
+    items.Append(Make<CCounted>());
+    CItem list = Make<CObjectList>(std::move(items));
+    EXPECT_EQ(g_alive, 2);
+    list.Reset();
+    EXPECT_EQ(g_alive, 0);
+}
+
+TEST(ItemTest, MakeUniqueClonesOnlyWhenShared) {
+    CItem alone = CItem::Real(1);
+    const CBaseStackObject* before = alone.Get();
+    EXPECT_EQ(alone.MakeUnique(), before);
+
+    CItem shared = CItem::Real(2);
+    CItem other = shared;
+    CBaseStackObject* unique = shared.MakeUnique();
+    EXPECT_NE(unique, other.Get());
+    EXPECT_EQ(other->RefCount(), 1);
+    EXPECT_EQ(shared->RefCount(), 1);
+    EXPECT_TRUE(unique->IsEqual(*other));
+}
+
+TEST(ItemTest, DeeplyNestedListsAreReleasedWithoutRecursion) {
+    CItem nested = Make<CObjectList>();
+    for (int i = 0; i < 1'000'000; ++i) {
+        CItemList items;
+        items.Append(std::move(nested));
+        nested = Make<CObjectList>(std::move(items));
+    }
+    nested.Reset();  // would overflow the C++ stack if each level released the next recursively
+    SUCCEED();
+}
+
+TEST(ItemTest, FromEndCountsFromTheLastHandle) {
+    CItemList items;
+    items.Append(CItem::Real(1));
+    items.Append(CItem::Real(2));
+    EXPECT_DOUBLE_EQ(As<CReal>(items.FromEnd(1))->Value(), 2);
+    EXPECT_DOUBLE_EQ(As<CReal>(items.FromEnd(2))->Value(), 1);
+    EXPECT_TRUE(items.FromEnd(3).IsEmpty());
+    EXPECT_TRUE(items.FromEnd(0).IsEmpty());
+}
+
+int ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const xCommand& error) {
+        EXPECT_TRUE(error.GetCommandName().empty());
+        return error.GetErrorNumber();
+    }
+    return 0;
+}
+
+TEST(ItemTest, OrderingOfHandles) {
+    const CItem one = CItem::Real(1), two = CItem::Real(2);
+    EXPECT_TRUE(ElementLess(one, two));
+    EXPECT_FALSE(ElementLess(two, one));
+    const CItem text = Make<CCharString>(u"a");
+    EXPECT_EQ(ErrorOf([&] { ElementLess(one, text); }), kErrBadArgumentValue);
+    const CItem tag = Make<CTag>(u"t", one);
+    EXPECT_EQ(ErrorOf([&] { ElementLess(tag, tag); }), kErrBadArgumentType);
+    EXPECT_EQ(ErrorOf([&] { one->IsLess(*text); }), kErrBadArgumentType);
+}
+
+TEST(TextObjectsTest, EqualityRules) {
+    const CItem quoted = Make<CName>(u"x", true), plain = Make<CName>(u"x", false);
+    EXPECT_FALSE(quoted->IsEqual(*plain));
+    EXPECT_TRUE(quoted->IsEqual(*Make<CName>(u"x", CItem::Real(5))));  // values are not compared
+    const CItem tag = Make<CTag>(u"a", CItem::Real(5));
+    EXPECT_FALSE(tag->IsEqual(*tag));  // tags never compare equal, themselves included
+    EXPECT_TRUE(CItem::Real(0)->IsEqual(*CItem::Real(-0.0)));
+    EXPECT_FALSE(CItem::Real(1)->IsEqual(*Make<CCharString>(u"1")));
+}
+
+TEST(TextObjectsTest, TaggingATagReplacesItsLabel) {
+    const CItem inner = CItem::Real(5);
+    const CItem b = Make<CTag>(u"b", inner);
+    const CItem tagged = Make<CTag>(u"a", b);
+    const auto* a = As<CTag>(tagged);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->GetLabel(), u"a");
+    ASSERT_TRUE(As<CReal>(a->GetObject()));
+    EXPECT_FALSE(a->GetObject().SameObject(inner));  // a clone of what b tagged
+    EXPECT_EQ(a->ToText(TextForm::Display), u"a: 5");
+    EXPECT_EQ(a->ToText(TextForm::Plain), u":a: 5");
+}
+
+TEST(TextObjectsTest, StringsCompareByCharacterCodes) {
+    const CItem ab = Make<CCharString>(u"ab"), abc = Make<CCharString>(u"abc"), b = Make<CCharString>(u"B");
+    EXPECT_TRUE(ab->IsLess(*abc));
+    EXPECT_FALSE(abc->IsLess(*ab));
+    EXPECT_TRUE(b->IsLess(*ab));  // "B" is 66, "a" is 97
+    EXPECT_EQ(Make<CCharString>(u"say \"hi\"")->ToText(TextForm::Plain), u"\"say \"hi\"\"");
+}
+
+TEST(ListTest, OrderByFirstElements) {
+    const auto list = [](std::initializer_list<double> values) {
+        CItemList items;
+        for (double v : values) items.Append(CItem::Real(v));
+        return Make<CObjectList>(std::move(items));
+    };
+    EXPECT_TRUE(list({1, 9})->IsLess(*list({2, 0})));
+    EXPECT_FALSE(list({1, 9})->IsLess(*list({1, 5})));
+    EXPECT_EQ(ErrorOf([&] { list({})->IsLess(*list({1})); }), kErrBadArgumentType);
+    EXPECT_TRUE(list({1, 2})->IsEqual(*list({1, 2})));
+    EXPECT_FALSE(list({1, 2})->IsEqual(*list({1})));
+}
+
+}  // namespace
+}  // namespace tarsel
