@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/Error.h"
@@ -17,12 +18,16 @@ struct RoundedDigits {
     int position = 0;
 };
 
+constexpr int kProbePrecision = 40;  // more digits than any display keeps
+// A double's exact decimal expansion has at most 767 significant digits.
+constexpr int kExactPrecision = 770;
+
 // Renders |x| in scientific notation with `precision` digits after the point and
 // splits it into its significant digits and the exponent of the first one.
 int RenderScientific(double magnitude, int precision, std::string& digits) {
     char buffer[800];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, precision);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                      std::chars_format::scientific, precision);
     const std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
     const size_t e = text.find('e');
     digits.clear();
@@ -35,27 +40,38 @@ int RenderScientific(double magnitude, int precision, std::string& digits) {
     return exponent;
 }
 
+// floor(log10 x) of a positive finite magnitude, taken from its exact decimal value.
+// std::log10 rounds: just below a power of ten (9999999999999.998) it answers the
+// power itself, which would send a number that still fits in FIX to the exponent form.
+int LeadingExponent(double magnitude) {
+    std::string digits;
+    int exponent = RenderScientific(magnitude, kProbePrecision, digits);
+    // The probe may have carried a long run of nines up to the next power of ten.
+    if (digits.find_first_not_of('0', 1) == std::string::npos)
+        exponent = RenderScientific(magnitude, kExactPrecision, digits);
+    return exponent;
+}
+
 // Rounds a positive finite magnitude, halves away from zero on the exact decimal value
 // of the double. `places` < 0 asks for `significant` significant digits; otherwise the
 // digits are kept down to the `places`-th decimal (a fixed conversion, whose digit count
 // grows by one when the rounding carries). Returns false when the result is zero.
 bool RoundMagnitude(double magnitude, int significant, int places, RoundedDigits& out) {
-    constexpr int kProbe = 40;  // more than any digit count kept here
     std::string digits;
-    int exponent = RenderScientific(magnitude, kProbe, digits);
+    int exponent = RenderScientific(magnitude, kProbePrecision, digits);
     const bool fixed = places >= 0;
     const int keep = fixed ? exponent + 1 + places : significant;
     out.digits.clear();
     out.position = exponent + 1;
     if (keep < 0) return false;  // below a tenth of the last place kept
     const auto tailIsHalf = [&] {
-        return digits[keep] == '5' &&
-               std::all_of(digits.begin() + keep + 1, digits.end(), [](char c) { return c == '0'; });
+        return digits[keep] == '5' && std::all_of(digits.begin() + keep + 1, digits.end(),
+                                                  [](char c) { return c == '0'; });
     };
     if (tailIsHalf()) {
-        // The probe rounded its last digit; only the exact expansion (at most 767
-        // significant digits for a double) tells a true half from a value just below it.
-        exponent = RenderScientific(magnitude, 770, digits);
+        // The probe rounded its last digit; only the exact expansion tells a true half
+        // from a value just below it.
+        exponent = RenderScientific(magnitude, kExactPrecision, digits);
     }
     out.digits.assign(digits, 0, static_cast<size_t>(keep));
     if (digits[keep] < '5') return keep > 0;
@@ -72,14 +88,19 @@ bool RoundMagnitude(double magnitude, int significant, int places, RoundedDigits
 }
 
 // Decimal exponent of the leading digit of a number text out of a double's range: tells
-// an overflow from an underflow.
+// an overflow from an underflow. The exponent saturates, so that 1e99999999999999999999
+// still counts as large.
 long DecimalMagnitude(std::string_view number) {
+    constexpr long kSaturation = 1'000'000'000;
     const size_t e = number.find_first_of("eE");
     long exponent = 0;
     if (e != std::string_view::npos) {
         std::string_view expText = number.substr(e + 1);
-        if (!expText.empty() && expText.front() == '+') expText.remove_prefix(1);
-        std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
+        const bool negative = !expText.empty() && expText.front() == '-';
+        if (!expText.empty() && (expText.front() == '+' || expText.front() == '-'))
+            expText.remove_prefix(1);
+        for (char c : expText) exponent = std::min(exponent * 10 + (c - '0'), kSaturation);
+        if (negative) exponent = -exponent;
         number = number.substr(0, e);
     }
     const size_t point = std::min(number.find('.'), number.size());
@@ -103,12 +124,15 @@ Text FormatReal(double value, const NumberFormat& format, TextForm form) {
     const int n = std::clamp(format.digits, 0, 15);
     const int k = std_ ? 14 : n;
     const double magnitude = std::fabs(value);
-    const int e0 = magnitude == 0.0 ? 0 : static_cast<int>(std::floor(std::log10(magnitude)));
 
     RoundedDigits rounded;
     bool exponentForm = true;
     bool zeroSignificant = false;
-    if (format.mode == DisplayMode::Fix && e0 < 15 - k) {
+    // FIX writes plain digits while the integer digits and the decimals fit in 15 digits,
+    // judged by the leading exponent e0 (0 for zero, so 0 in FIX 15 takes the exponent form).
+    const bool fixedConversion = format.mode == DisplayMode::Fix &&
+                                 (magnitude == 0.0 ? 0 : LeadingExponent(magnitude)) < 15 - k;
+    if (fixedConversion) {
         exponentForm = false;
         if (magnitude == 0.0 || !RoundMagnitude(magnitude, 0, k, rounded)) {
             rounded.digits.clear();
@@ -127,7 +151,8 @@ Text FormatReal(double value, const NumberFormat& format, TextForm form) {
     int t = 0;
     if (std_) {
         const size_t lastNonZero = D.find_last_not_of('0');
-        t = static_cast<int>(lastNonZero == std::string::npos ? D.size() : D.size() - lastNonZero - 1);
+        t = static_cast<int>(lastNonZero == std::string::npos ? D.size()
+                                                              : D.size() - lastNonZero - 1);
         exponentForm = !(zeroSignificant || (E < 15 && E >= -t));
     }
 
@@ -172,7 +197,8 @@ Text FormatReal(double value, const NumberFormat& format, TextForm form) {
 
     Text text;
     text.reserve(r.size() + 8);
-    const bool group = format.thousands && (form == TextForm::Display || form == TextForm::Standard) && L >= 4;
+    const bool group =
+        format.thousands && (form == TextForm::Display || form == TextForm::Standard) && L >= 4;
     for (size_t i = 0; i < r.size(); ++i) {
         if (group && i > integerStart && i < integerStart + static_cast<size_t>(L) &&
             (integerStart + L - i) % 3 == 0)
@@ -202,7 +228,8 @@ double ParseRealValue(TextView text, char16_t decimalPoint) {
             throw xCommand(kErrInvalidSyntax);
         }
     }
-    // The longest prefix that forms a number counts; the rest is ignored.
+    // The longest prefix that forms a number counts; the rest is ignored. A text without
+    // such a prefix is zero, and a sign alone does not make it negative.
     const char* first = ascii.data();
     const char* last = first + ascii.size();
     bool negative = false;
@@ -210,15 +237,19 @@ double ParseRealValue(TextView text, char16_t decimalPoint) {
         negative = *first == '-';
         ++first;
     }
-    if (first == last || *first == '+' || *first == '-') return negative ? -0.0 : 0.0;
+    if (first == last || *first == '+' || *first == '-') return 0.0;
     double value = 0.0;
     const auto result = std::from_chars(first, last, value, std::chars_format::general);
-    if (result.ec == std::errc::invalid_argument) return negative ? -0.0 : 0.0;
+    if (result.ec == std::errc::invalid_argument) return 0.0;
     if (result.ec == std::errc::result_out_of_range) {
         throw xCommand(DecimalMagnitude({first, static_cast<size_t>(result.ptr - first)}) > 0
                            ? kErrOverflow
                            : kErrUnderflow);
     }
+    // std::from_chars quietly gives a subnormal for a result below the smallest normal
+    // number, where the C conversion reports a range error: the calculator keeps only
+    // full-precision numbers and calls this an underflow too.
+    if (value != 0.0 && value < std::numeric_limits<double>::min()) throw xCommand(kErrUnderflow);
     return negative ? -value : value;
 }
 
@@ -228,13 +259,21 @@ CItem ParseReal(TextView text) {
 
 const ClassRecord CReal::kRecord{"CReal", 1, false, [] -> CBaseStackObject* { return new CReal; }};
 
-void CReal::Store(CArchiveWriter& archive) const { archive.WriteDouble(value_); }
+void CReal::Store(CArchiveWriter& archive) const {
+    archive.WriteDouble(value_);
+}
 
-void CReal::Load(CArchiveReader& archive, int) { value_ = archive.ReadDouble(); }
+void CReal::Load(CArchiveReader& archive, int) {
+    value_ = archive.ReadDouble();
+}
 
-CItem CReal::Clone() const { return Make<CReal>(value_); }
+CItem CReal::Clone() const {
+    return Make<CReal>(value_);
+}
 
-Text CReal::ToText(TextForm form) const { return FormatReal(value_, CurrentNumberFormat(), form); }
+Text CReal::ToText(TextForm form) const {
+    return FormatReal(value_, CurrentNumberFormat(), form);
+}
 
 bool CReal::IsEqual(const CBaseStackObject& other) const {
     const auto* real = As<CReal>(&other);

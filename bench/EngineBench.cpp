@@ -1,0 +1,36 @@
+// End-to-end costs of the calculation core.
+#include <benchmark/benchmark.h>
+
+#include "document/DocData.h"
+#include "engine/Execute.h"
+#include "parser/Parser.h"
+
+namespace tarsel {
+namespace {
+
+void EntryLineAdd(benchmark::State& state) {
+    CDocData doc;
+    doc.ApplyNewDocumentModes();
+    doc.ResetHistory();
+    for (auto _ : state) {
+        ExecuteLine(u"1 2 +");
+        doc.Stack().Clear();
+    }
+}
+BENCHMARK(EntryLineAdd);
+
+void SplitNumberList(benchmark::State& state) {
+    CDocData doc;
+    std::u16string text = u"{";
+    for (int i = 0; i < 10'000; ++i) text += u" " + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)) + u".25";
+    text += u" }";
+    for (auto _ : state) {
+        CItemList items;
+        SplitObjects(text, items);
+        benchmark::DoNotOptimize(items);
+    }
+}
+BENCHMARK(SplitNumberList)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tarsel
