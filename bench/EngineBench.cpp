@@ -22,7 +22,8 @@ BENCHMARK(EntryLineAdd);
 void SplitNumberList(benchmark::State& state) {
     CDocData doc;
     std::u16string text = u"{";
-    for (int i = 0; i < 10'000; ++i) text += u" " + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)) + u".25";
+    for (int i = 0; i < 10'000; ++i)
+        text += u" " + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)) + u".25";
     text += u" }";
     for (auto _ : state) {
         CItemList items;

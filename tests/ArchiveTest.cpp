@@ -22,7 +22,8 @@ struct ByteBuilder {
     ByteBuilder& Dword(std::uint32_t d) { return Word(d & 0xFFFF).Word(d >> 16); }
     ByteBuilder& Double(double value) {
         const auto bits = std::bit_cast<std::uint64_t>(value);
-        return Dword(static_cast<std::uint32_t>(bits)).Dword(static_cast<std::uint32_t>(bits >> 32));
+        return Dword(static_cast<std::uint32_t>(bits))
+            .Dword(static_cast<std::uint32_t>(bits >> 32));
     }
     ByteBuilder& NewClass(std::string_view name, std::uint16_t schema = 1) {
         Word(0xFFFF).Word(schema).Word(static_cast<std::uint16_t>(name.size()));
@@ -31,7 +32,9 @@ struct ByteBuilder {
     }
 };
 
-CItem ListOf(std::vector<CItem> items) { return Make<CObjectList>(CItemList(std::move(items))); }
+CItem ListOf(std::vector<CItem> items) {
+    return Make<CObjectList>(CItemList(std::move(items)));
+}
 
 Bytes Store(const CItemList& items) {
     CArchiveWriter writer;
@@ -160,9 +163,9 @@ TEST(ArchiveTest, DamagedArchivesAreRefused) {
     for (size_t cut = 1; cut < good.size(); ++cut) refuses(Bytes(good.begin(), good.begin() + cut));
     refuses(ByteBuilder{}.Dword(1).NewClass("CNoSuchThing").bytes);
     refuses(ByteBuilder{}.Dword(1).NewClass("CReal", 2).Double(1).bytes);  // schema mismatch
-    refuses(ByteBuilder{}.Dword(1).Word(5).bytes);                         // object index never given
-    refuses(ByteBuilder{}.Dword(1).Word(0x8001).bytes);                    // class index never given
-    refuses(ByteBuilder{}.Dword(0x7FFFFFFF).bytes);                        // absurd count
+    refuses(ByteBuilder{}.Dword(1).Word(5).bytes);       // object index never given
+    refuses(ByteBuilder{}.Dword(1).Word(0x8001).bytes);  // class index never given
+    refuses(ByteBuilder{}.Dword(0x7FFFFFFF).bytes);      // absurd count
     // A list holding itself would make a cycle.
     refuses(ByteBuilder{}.Dword(1).NewClass("CObjectList").Dword(1).Word(2).bytes);
     // A reference from an object to a class entry.

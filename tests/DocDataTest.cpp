@@ -13,9 +13,7 @@ TEST_F(CalculatorTest, ModeSettersClampAndNotify) {
     std::vector<int> codes;
     doc.SetNotification([&](int code) { codes.push_back(code); });
 
-    const struct {
-        int given, stored;
-    } digits[] = {{20, 15}, {-1, 0}, {7, 7}};
+    const struct { int given, stored; } digits[] = {{20, 15}, {-1, 0}, {7, 7}};
     for (const auto& d : digits) {
         doc.SetDisplayMode(DisplayMode::Fix, d.given);
         EXPECT_EQ(doc.GetDigits(), d.stored);

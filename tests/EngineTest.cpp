@@ -41,8 +41,8 @@ TEST(CommandTableTest, Hp48Names) {
     const struct {
         const char16_t* name;
         const char16_t* hp48;
-    } cases[] = {{u"drop", u"DROP"}, {u"b->r", u"B\\->R"}, {u"<=", u"\\<="}, {u"sum+", u"\\GS+"},
-                 {u"->list", u"\\->LIST"}, {u"%ch", u"%CH"}};
+    } cases[] = {{u"drop", u"DROP"},  {u"b->r", u"B\\->R"},     {u"<=", u"\\<="},
+                 {u"sum+", u"\\GS+"}, {u"->list", u"\\->LIST"}, {u"%ch", u"%CH"}};
     for (const auto& c : cases) {
         size_t i = 0;
         while (i < doc.Commands().Count() && doc.Commands().At(i).GetName() != c.name) ++i;
@@ -68,7 +68,8 @@ TEST(CommandTableTest, EveryImplementedOverloadIsBoundToItsRow) {
             const CCommandBase* command = doc.Commands().Find(FromUtf8(impl.name));
             ASSERT_NE(command, nullptr) << impl.name;
             bool bound = false;
-            for (const Overload& overload : command->Functions()) bound |= overload.call == impl.overload.call;
+            for (const Overload& overload : command->Functions())
+                bound |= overload.call == impl.overload.call;
             EXPECT_TRUE(bound) << impl.name << " has an overload the registry does not list";
         }
     }

@@ -126,7 +126,8 @@ TEST(TextObjectsTest, TaggingATagReplacesItsLabel) {
 }
 
 TEST(TextObjectsTest, StringsCompareByCharacterCodes) {
-    const CItem ab = Make<CCharString>(u"ab"), abc = Make<CCharString>(u"abc"), b = Make<CCharString>(u"B");
+    const CItem ab = Make<CCharString>(u"ab"), abc = Make<CCharString>(u"abc"),
+                b = Make<CCharString>(u"B");
     EXPECT_TRUE(ab->IsLess(*abc));
     EXPECT_FALSE(abc->IsLess(*ab));
     EXPECT_TRUE(b->IsLess(*ab));  // "B" is 66, "a" is 97

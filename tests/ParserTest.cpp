@@ -15,7 +15,8 @@ std::string Describe(const CItemList& items) {
     std::string text;
     for (const CItem& item : items) {
         if (!text.empty()) text += " | ";
-        text += std::to_string(static_cast<int>(item->GetClassId())) + ":" + ToUtf8(item->ToText(TextForm::Plain));
+        text += std::to_string(static_cast<int>(item->GetClassId())) + ":" +
+                ToUtf8(item->ToText(TextForm::Plain));
     }
     return text;
 }
@@ -61,18 +62,22 @@ TEST_F(CalculatorTest, ClassificationOfPieces) {
         const char16_t* piece;
         const char* kind;  // "name", "number", "dropped" or "error"
     } cases[] = {
-        {u"x", "name"},   {u"x2", "name"},    {u"e", "name"},      {u"π", "name"},  {u"+", "name"},
-        {u"!", "name"},   {u"<=", "name"},    {u"->", "name"},     {u"-x", "name"}, {u"+5", "name"},
-        {u"%ch", "name"}, {u"5", "number"},   {u"-5", "number"},   {u".5", "number"},
-        {u"-.5", "number"}, {u"1e5", "number"}, {u"1E-3", "number"}, {u"1+2", "number"},
-        {u"?", "dropped"}, {u"~", "dropped"}, {u"*2", "dropped"},  {u"!x", "dropped"},
-        {u"a#b", "dropped"}, {u"2x", "error"},  {u"x_", "error"},
+        {u"x", "name"},      {u"x2", "name"},    {u"e", "name"},      {u"π", "name"},
+        {u"+", "name"},      {u"!", "name"},     {u"<=", "name"},     {u"->", "name"},
+        {u"-x", "name"},     {u"+5", "name"},    {u"%ch", "name"},    {u"5", "number"},
+        {u"-5", "number"},   {u".5", "number"},  {u"-.5", "number"},  {u"1e5", "number"},
+        {u"1E-3", "number"}, {u"1+2", "number"}, {u"?", "dropped"},   {u"~", "dropped"},
+        {u"*2", "dropped"},  {u"!x", "dropped"}, {u"a#b", "dropped"}, {u"2x", "error"},
+        {u"x_", "error"},
     };
     for (const auto& c : cases) {
         std::string kind;
         try {
             const CItem item = ParseToken(c.piece);
-            kind = !item ? "dropped" : As<CName>(item) ? "name" : As<CReal>(item) ? "number" : "other";
+            kind = !item             ? "dropped"
+                   : As<CName>(item) ? "name"
+                   : As<CReal>(item) ? "number"
+                                     : "other";
         } catch (const xCommand& error) {
             EXPECT_EQ(error.GetErrorNumber(), kErrInvalidSyntax) << ToUtf8(c.piece);
             kind = "error";

@@ -10,7 +10,9 @@ namespace {
 
 using testing::CalculatorTest;
 
-CItem ProgramOf(const char16_t* text) { return ParseProgram(text); }
+CItem ProgramOf(const char16_t* text) {
+    return ParseProgram(text);
+}
 
 TEST_F(CalculatorTest, ProgramsCompareByFullPrecisionText) {
     EXPECT_TRUE(ProgramOf(u"<< 1 2 + >>")->IsEqual(*ProgramOf(u"<<1    2 +>>")));

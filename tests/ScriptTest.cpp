@@ -68,11 +68,20 @@ std::vector<ScriptCase> ReadScript(const fs::path& path) {
                 }
                 break;
             }
-            case '>': current.input.push_back(text); break;
-            case '=': current.output.push_back(text); break;
-            case '!': current.errors.push_back(text); break;
-            case '$': current.status = std::stoi(text); break;
-            default: ADD_FAILURE() << path << ":" << number << ": unknown line kind: " << line;
+            case '>':
+                current.input.push_back(text);
+                break;
+            case '=':
+                current.output.push_back(text);
+                break;
+            case '!':
+                current.errors.push_back(text);
+                break;
+            case '$':
+                current.status = std::stoi(text);
+                break;
+            default:
+                ADD_FAILURE() << path << ":" << number << ": unknown line kind: " << line;
         }
     }
     close();
@@ -99,7 +108,8 @@ TEST_P(ScriptTest, Replays) {
     const auto cases = ReadScript(path);
     ASSERT_FALSE(cases.empty()) << path << " holds no case";
     for (const ScriptCase& script : cases) {
-        std::vector<std::string> arguments{"--decimal-separator", ".", "--thousands-separator", ","};
+        std::vector<std::string> arguments{"--decimal-separator", ".", "--thousands-separator",
+                                           ","};
         if (!script.display) arguments.push_back("--plain");
         arguments.insert(arguments.end(), script.arguments.begin(), script.arguments.end());
         const auto parsed = tarsel::cli::ParseOptions(arguments);
@@ -107,11 +117,14 @@ TEST_P(ScriptTest, Replays) {
         std::ostringstream out, errors;
         const int status = tarsel::cli::RunBatch(parsed.options, script.input, out, errors);
         const std::string where = path.filename().string() + ":" + std::to_string(script.line);
-        EXPECT_EQ(Lines(out.str()), script.output)
-            << where << ": stack\n  expected:\n" << Join(script.output) << "  actual:\n" << out.str();
-        EXPECT_EQ(Lines(errors.str()), script.errors)
-            << where << ": errors\n  expected:\n" << Join(script.errors) << "  actual:\n" << errors.str();
-        EXPECT_EQ(status, script.status.value_or(script.errors.empty() ? 0 : 1)) << where << ": exit status";
+        EXPECT_EQ(Lines(out.str()), script.output) << where << ": stack\n  expected:\n"
+                                                   << Join(script.output) << "  actual:\n"
+                                                   << out.str();
+        EXPECT_EQ(Lines(errors.str()), script.errors) << where << ": errors\n  expected:\n"
+                                                      << Join(script.errors) << "  actual:\n"
+                                                      << errors.str();
+        EXPECT_EQ(status, script.status.value_or(script.errors.empty() ? 0 : 1))
+            << where << ": exit status";
     }
 }
 

@@ -42,9 +42,13 @@ CItem Subtract(const CReal& a, const CReal& b) {
     return CItem::Real(CancellationCleanup(a.Value(), b.Value(), difference));
 }
 
-CItem Multiply(const CReal& a, const CReal& b) { return CItem::Real(a.Value() * b.Value()); }
+CItem Multiply(const CReal& a, const CReal& b) {
+    return CItem::Real(a.Value() * b.Value());
+}
 
-CItem Divide(const CReal& a, const CReal& b) { return CItem::Real(a.Value() / b.Value()); }
+CItem Divide(const CReal& a, const CReal& b) {
+    return CItem::Real(a.Value() / b.Value());
+}
 
 constexpr CommandImpl kCommands[] = {
     Def<&Add>("+"),
@@ -55,6 +59,8 @@ constexpr CommandImpl kCommands[] = {
 
 }  // namespace
 
-std::span<const CommandImpl> ArithmeticCommands() { return kCommands; }
+std::span<const CommandImpl> ArithmeticCommands() {
+    return kCommands;
+}
 
 }  // namespace tarsel

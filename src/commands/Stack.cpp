@@ -13,7 +13,9 @@
 namespace tarsel {
 namespace {
 
-CDocData& Doc() { return CurrentDoc(); }
+CDocData& Doc() {
+    return CurrentDoc();
+}
 
 // A count argument: fractions cut toward zero; a negative count wraps round to more
 // than any stack holds, so it fails the depth test; a count that no 64-bit whole
@@ -72,28 +74,67 @@ void RollDown(size_t n) {
 // A digit count of fix, sci and eng: 0..15, fractions cut toward zero.
 int DigitsOf(const CReal& count) {
     const double whole = std::trunc(count.Value());
-    if (std::isnan(whole) || whole > 2147483647.0 || whole < -2147483648.0) throw xCommand(kErrInvalidOperation);
+    if (std::isnan(whole) || whole > 2147483647.0 || whole < -2147483648.0)
+        throw xCommand(kErrInvalidOperation);
     if (whole < 0 || whole > 15) throw xCommand(kErrBadArgumentValue);
     return static_cast<int>(whole);
 }
 
-CItem Depth() { return CItem::Real(static_cast<double>(Doc().Depth())); }
+CItem Depth() {
+    return CItem::Real(static_cast<double>(Doc().Depth()));
+}
 CItem Clear() {
     Doc().Stack().Clear();
     return {};
 }
-CItem Drop() { return DropN(1), CItem{}; }
-CItem Drop2() { return DropN(2), CItem{}; }
-CItem DropCount(const CReal& n) { return DropN(CountOf(n)), CItem{}; }
-CItem Dup() { return DupN(1), CItem{}; }
-CItem Dup2() { return DupN(2), CItem{}; }
-CItem DupCount(const CReal& n) { return DupN(CountOf(n)), CItem{}; }
-CItem Over() { return Pick(2), CItem{}; }
-CItem PickCount(const CReal& n) { return Pick(CountOf(n)), CItem{}; }
-CItem Swap() { return Roll(2), CItem{}; }
-CItem Rot() { return Roll(3), CItem{}; }
-CItem RollCount(const CReal& n) { return Roll(CountOf(n)), CItem{}; }
-CItem RollDownCount(const CReal& n) { return RollDown(CountOf(n)), CItem{}; }
+CItem Drop() {
+    DropN(1);
+    return {};
+}
+CItem Drop2() {
+    DropN(2);
+    return {};
+}
+CItem DropCount(const CReal& n) {
+    DropN(CountOf(n));
+    return {};
+}
+CItem Dup() {
+    DupN(1);
+    return {};
+}
+CItem Dup2() {
+    DupN(2);
+    return {};
+}
+CItem DupCount(const CReal& n) {
+    DupN(CountOf(n));
+    return {};
+}
+CItem Over() {
+    Pick(2);
+    return {};
+}
+CItem PickCount(const CReal& n) {
+    Pick(CountOf(n));
+    return {};
+}
+CItem Swap() {
+    Roll(2);
+    return {};
+}
+CItem Rot() {
+    Roll(3);
+    return {};
+}
+CItem RollCount(const CReal& n) {
+    Roll(CountOf(n));
+    return {};
+}
+CItem RollDownCount(const CReal& n) {
+    RollDown(CountOf(n));
+    return {};
+}
 
 CItem EvalName(const CName& name) {
     EvaluateItem(Make<CName>(name.GetText(), false));
@@ -146,10 +187,22 @@ CItem ClearVariables() {
     return {};
 }
 
-CItem Std() { return Doc().SetDisplayMode(DisplayMode::Std, 0), CItem{}; }
-CItem Fix(const CReal& n) { return Doc().SetDisplayMode(DisplayMode::Fix, DigitsOf(n)), CItem{}; }
-CItem Sci(const CReal& n) { return Doc().SetDisplayMode(DisplayMode::Sci, DigitsOf(n)), CItem{}; }
-CItem Eng(const CReal& n) { return Doc().SetDisplayMode(DisplayMode::Eng, DigitsOf(n)), CItem{}; }
+CItem Std() {
+    Doc().SetDisplayMode(DisplayMode::Std, 0);
+    return {};
+}
+CItem Fix(const CReal& n) {
+    Doc().SetDisplayMode(DisplayMode::Fix, DigitsOf(n));
+    return {};
+}
+CItem Sci(const CReal& n) {
+    Doc().SetDisplayMode(DisplayMode::Sci, DigitsOf(n));
+    return {};
+}
+CItem Eng(const CReal& n) {
+    Doc().SetDisplayMode(DisplayMode::Eng, DigitsOf(n));
+    return {};
+}
 
 template <Base B>
 CItem SetBase() {
@@ -215,6 +268,8 @@ constexpr CommandImpl kCommands[] = {
 
 }  // namespace
 
-std::span<const CommandImpl> StackCommands() { return kCommands; }
+std::span<const CommandImpl> StackCommands() {
+    return kCommands;
+}
 
 }  // namespace tarsel

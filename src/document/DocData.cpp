@@ -23,11 +23,17 @@ size_t FindEntry(const CItemList& list, TextView name) {
 
 thread_local int FullPrecisionScope::depth_ = 0;
 
-CDocData& CurrentDoc() { return *g_current; }
+CDocData& CurrentDoc() {
+    return *g_current;
+}
 
-bool HasCurrentDoc() { return g_current != nullptr; }
+bool HasCurrentDoc() {
+    return g_current != nullptr;
+}
 
-CDocData::CDocData() : previous_(g_current) { g_current = this; }
+CDocData::CDocData() : previous_(g_current) {
+    g_current = this;
+}
 
 CDocData::~CDocData() {
     if (g_current == this) g_current = previous_;
@@ -116,9 +122,15 @@ void CDocData::SetAngleMode(AngleMode mode) {
     angleMode_ = mode;
     const double pi = std::acos(-1.0);
     switch (mode) {
-        case AngleMode::Deg: angleFactor_ = pi / 180; break;
-        case AngleMode::Grad: angleFactor_ = pi / 200; break;
-        case AngleMode::Rad: angleFactor_ = 1.0; break;
+        case AngleMode::Deg:
+            angleFactor_ = pi / 180;
+            break;
+        case AngleMode::Grad:
+            angleFactor_ = pi / 200;
+            break;
+        case AngleMode::Rad:
+            angleFactor_ = 1.0;
+            break;
     }
     Notify(kNotifyAngleMode);
 }

@@ -17,18 +17,30 @@ namespace {
 constexpr Param LetterParam(char letter) {
     using K = Param::Kind;
     switch (letter) {
-        case 'R': return {K::Exact, ClassId::Real};
-        case 'I': return {K::Exact, ClassId::Integer};
-        case 'C': return {K::Exact, ClassId::Complex};
-        case 'S': return {K::Exact, ClassId::CharString};
-        case 'N': return {K::Exact, ClassId::Name};
-        case 'T': return {K::Exact, ClassId::Tag};
-        case 'L': return {K::Exact, ClassId::ObjectList};
-        case 'V': return {K::Exact, ClassId::Vector};
-        case 'M': return {K::Exact, ClassId::Matrix};
-        case 'U': return {K::Exact, ClassId::RealUnit};
-        case 'P': return {K::AnyProgram, ClassId::Program};
-        default: return {K::AnyObject, ClassId::Real};
+        case 'R':
+            return {K::Exact, ClassId::Real};
+        case 'I':
+            return {K::Exact, ClassId::Integer};
+        case 'C':
+            return {K::Exact, ClassId::Complex};
+        case 'S':
+            return {K::Exact, ClassId::CharString};
+        case 'N':
+            return {K::Exact, ClassId::Name};
+        case 'T':
+            return {K::Exact, ClassId::Tag};
+        case 'L':
+            return {K::Exact, ClassId::ObjectList};
+        case 'V':
+            return {K::Exact, ClassId::Vector};
+        case 'M':
+            return {K::Exact, ClassId::Matrix};
+        case 'U':
+            return {K::Exact, ClassId::RealUnit};
+        case 'P':
+            return {K::AnyProgram, ClassId::Program};
+        default:
+            return {K::AnyObject, ClassId::Real};
     }
 }
 
@@ -69,7 +81,9 @@ CCommandBase::CCommandBase(const CommandRow& row, Text name)
       arity_(static_cast<int>(row.overloads.substr(0, row.overloads.find(' ')).size())),
       pushesResult_(row.pushesResult) {}
 
-Text CCommandBase::GetDescription() const { return StringLine(textNumber_, 1); }
+Text CCommandBase::GetDescription() const {
+    return StringLine(textNumber_, 1);
+}
 
 Text CCommandBase::GetHp48Name() const {
     Text hp48 = StringLine(textNumber_, 2);
@@ -77,6 +91,7 @@ Text CCommandBase::GetHp48Name() const {
 }
 
 CItem CCommandBase::Execute() const {
+    if (functions_.empty()) throw xCommand(kErrBadArgumentType);
     if (arity_ == 0) return functions_.front().call(nullptr);
     CDocData& doc = CurrentDoc();
     if (doc.Depth() < static_cast<size_t>(arity_)) throw xCommand(kErrBadArgumentType);
@@ -131,7 +146,8 @@ CCommandList::CCommandList() {
         while (!letters.empty()) {
             const size_t blank = letters.find(' ');
             const Signature wanted = SignatureFromLetters(letters.substr(0, blank));
-            letters = blank == std::string_view::npos ? std::string_view{} : letters.substr(blank + 1);
+            letters =
+                blank == std::string_view::npos ? std::string_view{} : letters.substr(blank + 1);
             for (auto it = first; it != last; ++it) {
                 if (it->second.signature == wanted) {
                     command.AddFunction(it->second);

@@ -25,9 +25,12 @@ struct Param {
 
     constexpr bool Accepts(ClassId actual) const {
         switch (kind) {
-            case Kind::Exact: return actual == id;
-            case Kind::AnyProgram: return IsProgramClass(actual);
-            case Kind::AnyObject: return true;
+            case Kind::Exact:
+                return actual == id;
+            case Kind::AnyProgram:
+                return IsProgramClass(actual);
+            case Kind::AnyObject:
+                return true;
         }
         return false;
     }
@@ -77,7 +80,8 @@ struct Binder<F> {
     static CItem Invoke(const CBaseStackObject* const* arguments, std::index_sequence<I...>) {
         return F(static_cast<const T&>(*arguments[I])...);
     }
-    static constexpr Signature kSignature{static_cast<std::uint8_t>(sizeof...(T)), {ParamFor<T>()...}};
+    static constexpr Signature kSignature{static_cast<std::uint8_t>(sizeof...(T)),
+                                          {ParamFor<T>()...}};
 };
 
 // One overload that a command family implements.

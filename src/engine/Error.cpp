@@ -20,7 +20,9 @@ Text ErrorLine(int number, TextView commandName) {
     return line;
 }
 
-void ClearFloatingPointStatus() { std::feclearexcept(FE_ALL_EXCEPT); }
+void ClearFloatingPointStatus() {
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
 
 void CheckFloatingPointStatus() {
     const int flags = std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW | FE_UNDERFLOW);

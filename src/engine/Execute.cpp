@@ -52,9 +52,13 @@ void ExecuteLine(TextView text) {
     }
 }
 
-bool CanUndo() { return CurrentDoc().UndoPosition() < CurrentDoc().SnapshotCount(); }
+bool CanUndo() {
+    return CurrentDoc().UndoPosition() < CurrentDoc().SnapshotCount();
+}
 
-bool CanRedo() { return CurrentDoc().UndoPosition() > 1; }
+bool CanRedo() {
+    return CurrentDoc().UndoPosition() > 1;
+}
 
 void Undo() {
     if (!CanUndo()) return;

@@ -17,6 +17,8 @@ constexpr WideningStep kSteps[] = {
 
 }  // namespace
 
-std::span<const WideningStep> WideningSteps() { return kSteps; }
+std::span<const WideningStep> WideningSteps() {
+    return kSteps;
+}
 
 }  // namespace tarsel

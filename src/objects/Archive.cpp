@@ -164,7 +164,9 @@ Text CArchiveReader::ReadString() {
     return text;
 }
 
-std::uint32_t CArchiveReader::ReadLongIndex() { return ReadDword(); }
+std::uint32_t CArchiveReader::ReadLongIndex() {
+    return ReadDword();
+}
 
 const ClassRecord& CArchiveReader::ClassAt(std::uint32_t index) const {
     if (index == 0 || index >= entries_.size() || !entries_[index].record)
@@ -239,7 +241,8 @@ void CArchiveReader::ReadItemList(CItemList& list) {
     const std::int32_t count = ReadInt32();
     if (count <= 0) return;
     // Every reference takes at least two bytes: a count beyond that is a damaged file.
-    if (static_cast<size_t>(count) > Remaining() / 2) throw xArchive("a list is longer than the file");
+    if (static_cast<size_t>(count) > Remaining() / 2)
+        throw xArchive("a list is longer than the file");
     list.Reserve(list.Count() + static_cast<size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) list.Append(ReadItem());
 }

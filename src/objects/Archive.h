@@ -21,6 +21,12 @@ struct ClassRecord {
     CBaseStackObject* (*factory)();
 };
 
+// Factory of a class record: an empty object to be filled by Load.
+template <class T>
+CBaseStackObject* CreateEmpty() {
+    return new T;
+}
+
 // The record of the class stored under `name`, or null.
 const ClassRecord* FindClassRecord(std::string_view name);
 

@@ -6,9 +6,13 @@
 
 namespace tarsel {
 
-bool CBaseStackObject::IsEqual(const CBaseStackObject&) const { return false; }
+bool CBaseStackObject::IsEqual(const CBaseStackObject&) const {
+    return false;
+}
 
-bool CBaseStackObject::IsLess(const CBaseStackObject&) const { throw xCommand(kErrBadArgumentType); }
+bool CBaseStackObject::IsLess(const CBaseStackObject&) const {
+    throw xCommand(kErrBadArgumentType);
+}
 
 CItem CItem::Share(const CBaseStackObject& object) {
     auto* mutableObject = const_cast<CBaseStackObject*>(&object);
@@ -61,9 +65,13 @@ const CItem& CItem::Empty() {
     return empty;
 }
 
-CItem CItem::Real(double value) { return Make<CReal>(value); }
+CItem CItem::Real(double value) {
+    return Make<CReal>(value);
+}
 
-CItem CItem::QuotedName(TextView text) { return Make<CName>(Text(text), true); }
+CItem CItem::QuotedName(TextView text) {
+    return Make<CName>(Text(text), true);
+}
 
 bool ElementLess(const CItem& a, const CItem& b) {
     if (!a || !b || a->GetClassId() != b->GetClassId()) throw xCommand(kErrBadArgumentValue);

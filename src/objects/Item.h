@@ -151,7 +151,9 @@ public:
     size_t Count() const { return items_.size(); }
     bool IsEmpty() const { return items_.empty(); }
     void Append(CItem item) { items_.push_back(std::move(item)); }
-    void InsertAt(size_t index, CItem item) { items_.insert(items_.begin() + index, std::move(item)); }
+    void InsertAt(size_t index, CItem item) {
+        items_.insert(items_.begin() + index, std::move(item));
+    }
     void RemoveAt(size_t index) { items_.erase(items_.begin() + index); }
     void RemoveRange(size_t first, size_t count) {
         items_.erase(items_.begin() + first, items_.begin() + first + count);

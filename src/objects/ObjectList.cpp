@@ -5,14 +5,19 @@
 
 namespace tarsel {
 
-const ClassRecord CObjectList::kRecord{"CObjectList", 1, false,
-                                       [] -> CBaseStackObject* { return new CObjectList; }};
+const ClassRecord CObjectList::kRecord{"CObjectList", 1, false, &CreateEmpty<CObjectList>};
 
-void CObjectList::Store(CArchiveWriter& archive) const { archive.WriteItemList(items_); }
+void CObjectList::Store(CArchiveWriter& archive) const {
+    archive.WriteItemList(items_);
+}
 
-void CObjectList::Load(CArchiveReader& archive, int) { archive.ReadItemList(items_); }
+void CObjectList::Load(CArchiveReader& archive, int) {
+    archive.ReadItemList(items_);
+}
 
-CItem CObjectList::Clone() const { return Make<CObjectList>(items_); }
+CItem CObjectList::Clone() const {
+    return Make<CObjectList>(items_);
+}
 
 Text JoinItemTexts(const CItemList& items, TextForm form) {
     Text text;
@@ -23,7 +28,9 @@ Text JoinItemTexts(const CItemList& items, TextForm form) {
     return text;
 }
 
-Text CObjectList::ToText(TextForm form) const { return u"{" + JoinItemTexts(items_, form) + u" }"; }
+Text CObjectList::ToText(TextForm form) const {
+    return u"{" + JoinItemTexts(items_, form) + u" }";
+}
 
 bool CObjectList::IsEqual(const CBaseStackObject& other) const {
     const auto* list = As<CObjectList>(&other);

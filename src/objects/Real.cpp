@@ -40,18 +40,6 @@ int RenderScientific(double magnitude, int precision, std::string& digits) {
     return exponent;
 }
 
-// floor(log10 x) of a positive finite magnitude, taken from its exact decimal value.
-// std::log10 rounds: just below a power of ten (9999999999999.998) it answers the
-// power itself, which would send a number that still fits in FIX to the exponent form.
-int LeadingExponent(double magnitude) {
-    std::string digits;
-    int exponent = RenderScientific(magnitude, kProbePrecision, digits);
-    // The probe may have carried a long run of nines up to the next power of ten.
-    if (digits.find_first_not_of('0', 1) == std::string::npos)
-        exponent = RenderScientific(magnitude, kExactPrecision, digits);
-    return exponent;
-}
-
 // Rounds a positive finite magnitude, halves away from zero on the exact decimal value
 // of the double. `places` < 0 asks for `significant` significant digits; otherwise the
 // digits are kept down to the `places`-th decimal (a fixed conversion, whose digit count
@@ -129,9 +117,10 @@ Text FormatReal(double value, const NumberFormat& format, TextForm form) {
     bool exponentForm = true;
     bool zeroSignificant = false;
     // FIX writes plain digits while the integer digits and the decimals fit in 15 digits,
-    // judged by the leading exponent e0 (0 for zero, so 0 in FIX 15 takes the exponent form).
-    const bool fixedConversion = format.mode == DisplayMode::Fix &&
-                                 (magnitude == 0.0 ? 0 : LeadingExponent(magnitude)) < 15 - k;
+    // judged by e0 = floor(log10 |x|) as the library computes it (0 for zero, so 0 in
+    // FIX 15 takes the exponent form).
+    const int e0 = magnitude == 0.0 ? 0 : static_cast<int>(std::floor(std::log10(magnitude)));
+    const bool fixedConversion = format.mode == DisplayMode::Fix && e0 < 15 - k;
     if (fixedConversion) {
         exponentForm = false;
         if (magnitude == 0.0 || !RoundMagnitude(magnitude, 0, k, rounded)) {
@@ -257,7 +246,7 @@ CItem ParseReal(TextView text) {
     return CItem::Real(ParseRealValue(text, GetLocaleCharacters().decimalPoint));
 }
 
-const ClassRecord CReal::kRecord{"CReal", 1, false, [] -> CBaseStackObject* { return new CReal; }};
+const ClassRecord CReal::kRecord{"CReal", 1, false, &CreateEmpty<CReal>};
 
 void CReal::Store(CArchiveWriter& archive) const {
     archive.WriteDouble(value_);

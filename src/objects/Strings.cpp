@@ -18,16 +18,23 @@ bool TextLess(TextView a, TextView b) {
 
 // ---------------------------------------------------------------- CCharString
 
-const ClassRecord CCharString::kRecord{"CCharString", 1, false,
-                                       [] -> CBaseStackObject* { return new CCharString; }};
+const ClassRecord CCharString::kRecord{"CCharString", 1, false, &CreateEmpty<CCharString>};
 
-void CCharString::Store(CArchiveWriter& archive) const { archive.WriteString(text_); }
+void CCharString::Store(CArchiveWriter& archive) const {
+    archive.WriteString(text_);
+}
 
-void CCharString::Load(CArchiveReader& archive, int) { text_ = archive.ReadString(); }
+void CCharString::Load(CArchiveReader& archive, int) {
+    text_ = archive.ReadString();
+}
 
-CItem CCharString::Clone() const { return Make<CCharString>(text_); }
+CItem CCharString::Clone() const {
+    return Make<CCharString>(text_);
+}
 
-Text CCharString::ToText(TextForm) const { return u"\"" + text_ + u"\""; }
+Text CCharString::ToText(TextForm) const {
+    return u"\"" + text_ + u"\"";
+}
 
 bool CCharString::IsEqual(const CBaseStackObject& other) const {
     const auto* string = As<CCharString>(&other);
@@ -48,7 +55,7 @@ CItem ParseString(TextView piece) {
 
 // ---------------------------------------------------------------- CName
 
-const ClassRecord CName::kRecord{"CName", 1, false, [] -> CBaseStackObject* { return new CName; }};
+const ClassRecord CName::kRecord{"CName", 1, false, &CreateEmpty<CName>};
 
 void CName::Store(CArchiveWriter& archive) const {
     archive.WriteString(text_);
@@ -86,12 +93,23 @@ bool CName::IsLess(const CBaseStackObject& other) const {
     return TextLess(text_, name->text_);
 }
 
-bool IsLetter(char16_t c) { return GetPlatform().IsLetter(c); }
+bool IsLetter(char16_t c) {
+    return GetPlatform().IsLetter(c);
+}
 
 bool IsNameSpecial(char16_t c) {
     switch (c) {
-        case u'%': case u'&': case u'$': case u'<': case u'>': case u'=': case u'+': case u'-':
-        case u'\u20AC': case u'\u00A3': case u'\u00A5':
+        case u'%':
+        case u'&':
+        case u'$':
+        case u'<':
+        case u'>':
+        case u'=':
+        case u'+':
+        case u'-':
+        case u'\u20AC':
+        case u'\u00A3':
+        case u'\u00A5':
             return true;
         default:
             return false;
@@ -126,7 +144,7 @@ CItem ParseName(TextView piece) {
 
 // ---------------------------------------------------------------- CTag
 
-const ClassRecord CTag::kRecord{"CTag", 1, false, [] -> CBaseStackObject* { return new CTag; }};
+const ClassRecord CTag::kRecord{"CTag", 1, false, &CreateEmpty<CTag>};
 
 CTag::CTag(Text label, CItem object) : CBaseStackObject(kClassId), label_(std::move(label)) {
     if (const auto* inner = As<CTag>(object)) {

@@ -35,10 +35,14 @@ public:
     static constexpr bool Admits(ClassId id) { return id == kClassId; }
 
     CName() : CBaseStackObject(kClassId) {}
-    CName(Text text, bool quoted) : CBaseStackObject(kClassId), text_(std::move(text)), quoted_(quoted) {}
+    CName(Text text, bool quoted)
+        : CBaseStackObject(kClassId), text_(std::move(text)), quoted_(quoted) {}
     // A variable entry: always quoted.
     CName(Text text, CItem value)
-        : CBaseStackObject(kClassId), text_(std::move(text)), value_(std::move(value)), quoted_(true) {}
+        : CBaseStackObject(kClassId),
+          text_(std::move(text)),
+          value_(std::move(value)),
+          quoted_(true) {}
 
     const Text& GetText() const { return text_; }
     const CItem& GetValue() const { return value_; }

@@ -73,12 +73,14 @@ std::string ToUtf8(TextView t) {
     return out;
 }
 
-Text FromAscii(std::string_view ascii) { return Text(ascii.begin(), ascii.end()); }
+Text FromAscii(std::string_view ascii) {
+    return Text(ascii.begin(), ascii.end());
+}
 
 bool EqualsIgnoringAsciiCase(TextView a, TextView b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
-               return FoldAsciiCase(x) == FoldAsciiCase(y);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](char16_t x, char16_t y) { return FoldAsciiCase(x) == FoldAsciiCase(y); });
 }
 
 Text ToUpperAscii(TextView text) {

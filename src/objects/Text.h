@@ -18,7 +18,9 @@ Text FromAscii(std::string_view ascii);
 
 // Case folding of A..Z only: command names and keywords ignore the case of
 // these letters and nothing else.
-constexpr char16_t FoldAsciiCase(char16_t c) { return (c >= u'A' && c <= u'Z') ? c + 32 : c; }
+constexpr char16_t FoldAsciiCase(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? c + 32 : c;
+}
 bool EqualsIgnoringAsciiCase(TextView a, TextView b);
 Text ToUpperAscii(TextView text);
 

@@ -12,7 +12,9 @@ namespace {
 
 // Binary integers, complex numbers, vectors, matrices and unit values are read by
 // their classes' own parsers; a build without those classes refuses their text.
-CItem Unreadable(TextView) { throw xCommand(kErrInvalidSyntax); }
+CItem Unreadable(TextView) {
+    throw xCommand(kErrInvalidSyntax);
+}
 
 struct PieceParsers {
     CItem (*integer)(TextView);
@@ -24,9 +26,13 @@ struct PieceParsers {
 
 constexpr PieceParsers kParsers{&Unreadable, &Unreadable, &Unreadable, &Unreadable, &Unreadable};
 
-bool IsWhite(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+bool IsWhite(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 
 // Nesting of lists and programs inside each other while parsing.
 thread_local int g_parseDepth = 0;
@@ -49,15 +55,23 @@ CItem ParseToken(TextView piece) {
     const char16_t first = piece.front();
     if (piece.size() >= 2 && piece.starts_with(u"<<")) return ParseProgram(piece);
     switch (first) {
-        case u'#': return kParsers.integer(piece);
-        case u'\'': return ParseName(piece);
-        case u'"': return ParseString(piece);
+        case u'#':
+            return kParsers.integer(piece);
+        case u'\'':
+            return ParseName(piece);
+        case u'"':
+            return ParseString(piece);
         case u'[':
-            return piece.find(u'[', 1) != TextView::npos ? kParsers.matrix(piece) : kParsers.vector(piece);
-        case u'{': return ParseList(piece);
-        case u'(': return kParsers.complex(piece);
-        case u':': return ParseTag(piece);
-        default: break;
+            return piece.find(u'[', 1) != TextView::npos ? kParsers.matrix(piece)
+                                                         : kParsers.vector(piece);
+        case u'{':
+            return ParseList(piece);
+        case u'(':
+            return kParsers.complex(piece);
+        case u':':
+            return ParseTag(piece);
+        default:
+            break;
     }
     if (piece.find(u'_') != TextView::npos) return kParsers.unitValue(piece);
     const char16_t point = GetLocaleCharacters().decimalPoint;
@@ -134,16 +148,31 @@ void SplitObjects(TextView text, CItemList& out) {
             }
         } else if (c == u' ' || c == listSeparator) {
             finishBefore(&ParseToken, i + 1);
-        } else if (c == u'"' || c == u'\'' || c == u'(' || c == u':' || c == u'<' || c == u'[' || c == u'{') {
+        } else if (c == u'"' || c == u'\'' || c == u'(' || c == u':' || c == u'<' || c == u'[' ||
+                   c == u'{') {
             finishBefore(&ParseToken, i);
             switch (c) {
-                case u'"': quote = Quote::String; break;
-                case u'\'': quote = Quote::Name; break;
-                case u'(': quote = Quote::Complex; break;
-                case u':': quote = Quote::Tag; break;
-                case u'<': programDepth = 1; break;
-                case u'[': bracketDepth = 1; break;
-                default: braceDepth = 1; break;
+                case u'"':
+                    quote = Quote::String;
+                    break;
+                case u'\'':
+                    quote = Quote::Name;
+                    break;
+                case u'(':
+                    quote = Quote::Complex;
+                    break;
+                case u':':
+                    quote = Quote::Tag;
+                    break;
+                case u'<':
+                    programDepth = 1;
+                    break;
+                case u'[':
+                    bracketDepth = 1;
+                    break;
+                default:
+                    braceDepth = 1;
+                    break;
             }
         }
         if (pending) out.Append(std::move(pending));

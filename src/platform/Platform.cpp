@@ -1,10 +1,10 @@
 #include "platform/Platform.h"
 
+#include <locale.h>
+#include <wctype.h>
 #include <atomic>
 #include <ctime>
 #include <thread>
-#include <wctype.h>
-#include <locale.h>
 
 namespace tarsel {
 namespace {
@@ -21,19 +21,28 @@ Platform* g_platform = nullptr;
 
 // Letters are classified by Unicode, independently of the user's locale settings.
 locale_t UnicodeClassification() {
-    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    static const locale_t locale =
+        newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
     return locale;
 }
 
 }  // namespace
 
-Platform& GetPlatform() { return g_platform ? *g_platform : DefaultPlatform(); }
+Platform& GetPlatform() {
+    return g_platform ? *g_platform : DefaultPlatform();
+}
 
-void SetPlatform(Platform* platform) { g_platform = platform; }
+void SetPlatform(Platform* platform) {
+    g_platform = platform;
+}
 
-void RequestAbort() { g_abortRequested.store(true, std::memory_order_relaxed); }
+void RequestAbort() {
+    g_abortRequested.store(true, std::memory_order_relaxed);
+}
 
-void ClearAbortRequest() { g_abortRequested.store(false, std::memory_order_relaxed); }
+void ClearAbortRequest() {
+    g_abortRequested.store(false, std::memory_order_relaxed);
+}
 
 LocalTime Platform::Now() {
     using namespace std::chrono;
@@ -48,13 +57,15 @@ LocalTime Platform::Now() {
     time.hour = parts.tm_hour;
     time.minute = parts.tm_min;
     time.second = parts.tm_sec;
-    time.millisecond = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+    time.millisecond =
+        static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
     return time;
 }
 
 std::uint64_t Platform::Ticks() {
     using namespace std::chrono;
-    return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now() - g_start).count());
+    return static_cast<std::uint64_t>(
+        duration_cast<milliseconds>(steady_clock::now() - g_start).count());
 }
 
 bool Platform::Sleep(std::chrono::milliseconds duration) {
@@ -62,18 +73,27 @@ bool Platform::Sleep(std::chrono::milliseconds duration) {
     const auto until = steady_clock::now() + duration;
     while (steady_clock::now() < until) {
         if (g_abortRequested.load(std::memory_order_relaxed)) return false;
-        std::this_thread::sleep_for(std::min<steady_clock::duration>(milliseconds(10), until - steady_clock::now()));
+        std::this_thread::sleep_for(
+            std::min<steady_clock::duration>(milliseconds(10), until - steady_clock::now()));
     }
     return true;
 }
 
-bool Platform::Tone(double, std::chrono::milliseconds duration) { return Sleep(duration); }
+bool Platform::Tone(double, std::chrono::milliseconds duration) {
+    return Sleep(duration);
+}
 
-bool Platform::IsAbortRequested() { return g_abortRequested.exchange(false, std::memory_order_relaxed); }
+bool Platform::IsAbortRequested() {
+    return g_abortRequested.exchange(false, std::memory_order_relaxed);
+}
 
-LocaleCharacters Platform::GetLocaleCharacters() { return {}; }
+LocaleCharacters Platform::GetLocaleCharacters() {
+    return {};
+}
 
-DateOrder Platform::GetDateOrder() { return DateOrder::MonthFirst; }
+DateOrder Platform::GetDateOrder() {
+    return DateOrder::MonthFirst;
+}
 
 bool Platform::IsLetter(char16_t c) {
     if (c < 0x80) return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
@@ -84,7 +104,9 @@ bool Platform::IsLetter(char16_t c) {
 
 void Platform::MessageBox(const Text&) {}
 
-std::optional<Text> Platform::Input(const Text&, const Text& defaultText, int) { return defaultText; }
+std::optional<Text> Platform::Input(const Text&, const Text& defaultText, int) {
+    return defaultText;
+}
 
 std::optional<int> Platform::Choose(const Text&, const std::vector<Text>&, int preselected) {
     if (preselected < 0) return std::nullopt;

@@ -44,7 +44,8 @@ public:
     // `Choose` answers the index (from 0) of the chosen item.
     virtual void MessageBox(const Text& text);
     virtual std::optional<Text> Input(const Text& prompt, const Text& defaultText, int caret);
-    virtual std::optional<int> Choose(const Text& prompt, const std::vector<Text>& items, int preselected);
+    virtual std::optional<int> Choose(const Text& prompt, const std::vector<Text>& items,
+                                      int preselected);
 
     // The `off` command: the front end closes once the running line has ended.
     virtual void RequestClose();

@@ -21,23 +21,32 @@ Text FullPrecisionText(const CBaseStackObject& object) {
 }
 
 bool CBaseProgram::IsEqual(const CBaseStackObject& other) const {
-    return IsProgramClass(other.GetClassId()) && FullPrecisionText(other) == FullPrecisionText(*this);
+    return IsProgramClass(other.GetClassId()) &&
+           FullPrecisionText(other) == FullPrecisionText(*this);
 }
 
-const ClassRecord CProgram::kRecord{"CProgram", 1, false, [] -> CBaseStackObject* { return new CProgram; }};
+const ClassRecord CProgram::kRecord{"CProgram", 1, false, &CreateEmpty<CProgram>};
 
-void CProgram::Store(CArchiveWriter& archive) const { archive.WriteItemList(items_); }
+void CProgram::Store(CArchiveWriter& archive) const {
+    archive.WriteItemList(items_);
+}
 
-void CProgram::Load(CArchiveReader& archive, int) { archive.ReadItemList(items_); }
+void CProgram::Load(CArchiveReader& archive, int) {
+    archive.ReadItemList(items_);
+}
 
-CItem CProgram::Clone() const { return Make<CProgram>(items_); }
+CItem CProgram::Clone() const {
+    return Make<CProgram>(items_);
+}
 
 Text CProgram::ToText(TextForm form) const {
     const bool hp48 = form == TextForm::Hp48;
     return (hp48 ? u"\\<<" : u"<<") + JoinItemTexts(items_, form) + (hp48 ? u" \\>>" : u" >>");
 }
 
-void CProgram::Run() const { EvaluateItems(items_); }
+void CProgram::Run() const {
+    EvaluateItems(items_);
+}
 
 CItem ParseProgram(TextView text) {
     if (text.size() >= 2 && text.starts_with(u"<<")) {
@@ -112,17 +121,23 @@ bool PopCondition() {
     return condition;
 }
 
-void EvaluateTopOfStack() { EvaluateItem(Make<CName>(Text(u"eval"), false)); }
+void EvaluateTopOfStack() {
+    EvaluateItem(Make<CName>(Text(u"eval"), false));
+}
 
 // ---------------------------------------------------------------- structure assembly
 
-const Text& KeywordText(int code) { return GetString(kTextKeywordIf + code - 1); }
+const Text& KeywordText(int code) {
+    return GetString(kTextKeywordIf + code - 1);
+}
 
 int KeywordCode(const CItem& item) {
     if (!item) return 0;
     switch (item->GetClassId()) {
-        case ClassId::Program: return 16;
-        case ClassId::Tag: return static_cast<const CTag&>(*item).GetObject() ? 0 : 17;
+        case ClassId::Program:
+            return 16;
+        case ClassId::Tag:
+            return static_cast<const CTag&>(*item).GetObject() ? 0 : 17;
         case ClassId::Name: {
             const Text& text = static_cast<const CName&>(*item).GetText();
             if (text.size() > 5) return 0;
@@ -130,7 +145,8 @@ int KeywordCode(const CItem& item) {
                 if (EqualsIgnoringAsciiCase(text, KeywordText(code))) return code;
             return 0;
         }
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -139,10 +155,18 @@ namespace {
 // Closers that end the structure an opener starts; empty for codes that open nothing.
 bool Closes(int opener, int code) {
     switch (opener) {
-        case 1: case 9: case 11: case 14: return code == 4;
-        case 5: case 8: return code == 6 || code == 7;
-        case 15: return code == 16;
-        default: return false;
+        case 1:
+        case 9:
+        case 11:
+        case 14:
+            return code == 4;
+        case 5:
+        case 8:
+            return code == 6 || code == 7;
+        case 15:
+            return code == 16;
+        default:
+            return false;
     }
 }
 
@@ -154,7 +178,8 @@ CItem BuildTag(std::span<const CItem> items) {
 }  // namespace
 
 void AssembleStructures(CItemList& items) {
-    if (!items.IsEmpty() && KeywordCode(items[items.Count() - 1]) == 17) throw xCommand(kErrInvalidSyntax);
+    if (!items.IsEmpty() && KeywordCode(items[items.Count() - 1]) == 17)
+        throw xCommand(kErrInvalidSyntax);
     // Scanning backwards builds inner structures first. Once an opener has been built
     // (or found without its closer) nothing after it changes any more, so the scan can
     // go on from the new object instead of starting again at the end.

@@ -3,6 +3,8 @@
 namespace tarsel {
 
 // Conditionals, loops and local variables join here with their classes.
-StructureBuilder BuilderFor(int) { return nullptr; }
+StructureBuilder BuilderFor(int) {
+    return nullptr;
+}
 
 }  // namespace tarsel
