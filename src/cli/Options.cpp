@@ -105,6 +105,8 @@ Options:
 )";
 }
 
-std::string VersionText() { return "tarsel-cli 0.1.0\n"; }
+std::string VersionText() {
+    return "tarsel-cli 0.1.0\n";
+}
 
 }  // namespace tarsel::cli

@@ -24,8 +24,10 @@ LocaleCharacters ResolveLocaleCharacters(const Options& options) {
     // and read by our own code, never by the C library under a changed locale.
     if (std::setlocale(LC_NUMERIC, "")) {
         const std::lconv* conventions = std::localeconv();
-        if (auto point = SingleCharacter(conventions->decimal_point)) characters.decimalPoint = *point;
-        if (auto group = SingleCharacter(conventions->thousands_sep)) characters.thousandsSeparator = *group;
+        if (auto point = SingleCharacter(conventions->decimal_point))
+            characters.decimalPoint = *point;
+        if (auto group = SingleCharacter(conventions->thousands_sep))
+            characters.thousandsSeparator = *group;
         std::setlocale(LC_NUMERIC, "C");
     }
     if (options.decimalSeparator) characters.decimalPoint = *options.decimalSeparator;
@@ -56,11 +58,14 @@ std::vector<std::string> Session::StackTexts() const {
     std::vector<std::string> texts;
     texts.reserve(doc_.Depth());
     const TextForm form = plain_ ? TextForm::Plain : TextForm::Display;
-    for (const CItem& item : doc_.Stack()) texts.push_back(item ? ToUtf8(item->ToText(form)) : std::string{});
+    for (const CItem& item : doc_.Stack())
+        texts.push_back(item ? ToUtf8(item->ToText(form)) : std::string{});
     return texts;
 }
 
-void BatchPlatform::MessageBox(const Text& text) { errors_ << ToUtf8(text) << '\n'; }
+void BatchPlatform::MessageBox(const Text& text) {
+    errors_ << ToUtf8(text) << '\n';
+}
 
 int RunBatch(const Options& options, const std::vector<std::string>& lines, std::ostream& out,
              std::ostream& errors) {

@@ -13,7 +13,9 @@
 
 namespace {
 
-void OnInterrupt(int) { tarsel::RequestAbort(); }
+void OnInterrupt(int) {
+    tarsel::RequestAbort();
+}
 
 }  // namespace
 
@@ -21,7 +23,8 @@ int main(int argc, char** argv) {
     using namespace tarsel::cli;
     const ParseResult parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
-        std::cerr << "tarsel-cli: " << parsed.error << "\nTry 'tarsel-cli --help' for more information.\n";
+        std::cerr << "tarsel-cli: " << parsed.error
+                  << "\nTry 'tarsel-cli --help' for more information.\n";
         return 2;
     }
     const Options& options = parsed.options;
