@@ -9,10 +9,12 @@
 namespace tarsel {
 
 int DecimalExponent(double x) {
-    return x == 0.0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(x))));
+    if (x == 0.0 || !std::isfinite(x)) return 0;
+    return static_cast<int>(std::floor(std::log10(std::fabs(x))));
 }
 
 double CancellationCleanup(double p, double q, double r) {
+    if (!std::isfinite(r)) return r;  // an overflow or invalid operation fails the command anyway
     return WithoutFloatingPointFlags([&] {
         const int d = DecimalExponent(p);
         const int resultExponent = DecimalExponent(r);
