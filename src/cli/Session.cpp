@@ -69,9 +69,9 @@ void BatchPlatform::MessageBox(const Text& text) {
 
 int RunBatch(const Options& options, const std::vector<std::string>& lines, std::ostream& out,
              std::ostream& errors) {
-    BatchPlatform platform(errors);
-    SetPlatform(&platform);
-    SetLocaleCharacters(ResolveLocaleCharacters(options));
+    BatchPlatform platform(errors, ResolveLocaleCharacters(options));
+    const PlatformScope installed(platform);
+    LoadLocaleCharacters();
     int status = 0;
     {
         Session session(options);
@@ -85,7 +85,6 @@ int RunBatch(const Options& options, const std::vector<std::string>& lines, std:
         for (const std::string& text : session.StackTexts()) out << text << '\n';
     }
     out.flush();
-    SetPlatform(nullptr);
     return status;
 }
 

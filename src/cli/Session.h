@@ -38,15 +38,17 @@ private:
 // to the error stream, `off` ends the run after the current line.
 class BatchPlatform : public Platform {
 public:
-    explicit BatchPlatform(std::ostream& errors) : errors_(errors) {}
+    BatchPlatform(std::ostream& errors, const LocaleCharacters& locale)
+        : errors_(errors), locale_(locale) {}
 
-    LocaleCharacters GetLocaleCharacters() override { return tarsel::GetLocaleCharacters(); }
+    LocaleCharacters GetLocaleCharacters() override { return locale_; }
     void MessageBox(const Text& text) override;
     void RequestClose() override { closeRequested_ = true; }
     bool CloseRequested() const { return closeRequested_; }
 
 private:
     std::ostream& errors_;
+    LocaleCharacters locale_;
     bool closeRequested_ = false;
 };
 

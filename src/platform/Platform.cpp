@@ -36,6 +36,10 @@ void SetPlatform(Platform* platform) {
     g_platform = platform;
 }
 
+void LoadLocaleCharacters() {
+    SetLocaleCharacters(GetPlatform().GetLocaleCharacters());
+}
+
 void RequestAbort() {
     g_abortRequested.store(true, std::memory_order_relaxed);
 }

@@ -56,6 +56,20 @@ Platform& GetPlatform();
 // Installs `platform` (not owned; null goes back to the headless default).
 void SetPlatform(Platform* platform);
 
+// Installs a platform for as long as it lives, then goes back to the headless one.
+class PlatformScope {
+public:
+    explicit PlatformScope(Platform& platform) { SetPlatform(&platform); }
+    ~PlatformScope() { SetPlatform(nullptr); }
+    PlatformScope(const PlatformScope&) = delete;
+    PlatformScope& operator=(const PlatformScope&) = delete;
+};
+
+// Takes the locale characters of the installed platform as the process-wide ones that
+// every number text and the parser use. Front ends call it once at start-up, after
+// installing their platform.
+void LoadLocaleCharacters();
+
 // Asks the running calculation to stop; safe to call from a signal handler or another thread.
 void RequestAbort();
 // Takes back a pending abort request without acting on it.

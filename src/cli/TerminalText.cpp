@@ -1,0 +1,131 @@
+#include "cli/TerminalText.h"
+
+#include <algorithm>
+
+#include "objects/Text.h"
+
+namespace tarsel::cli {
+namespace {
+
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (;;) {
+        const size_t end = text.find('\n');
+        lines.push_back(text.substr(0, end));
+        if (end == std::string_view::npos) return lines;
+        text.remove_prefix(end + 1);
+    }
+}
+
+// "%3d:", widened for every level once the deepest needs more than three digits, so
+// that the texts stay in one column.
+std::string LevelLabel(size_t level, size_t depth) {
+    const size_t width = std::max<size_t>(3, std::to_string(depth).size());
+    const std::string number = std::to_string(level);
+    return std::string(width - std::min(width, number.size()), ' ') + number + ':';
+}
+
+// Command names ignore the case of A..Z only; the bytes of other characters are kept.
+char FoldByte(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(),
+                      [](char a, char b) { return FoldByte(a) == FoldByte(b); });
+}
+
+size_t CommonStartLength(std::string_view a, std::string_view b) {
+    size_t n = 0;
+    while (n < a.size() && n < b.size() && FoldByte(a[n]) == FoldByte(b[n])) ++n;
+    // Never cut a UTF-8 sequence in two.
+    while (n > 0 && n < a.size() && (static_cast<unsigned char>(a[n]) & 0xC0) == 0x80) --n;
+    return n;
+}
+
+}  // namespace
+
+std::string TerminalSafe(std::string_view text) {
+    std::string safe;
+    safe.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte < 0x20 && byte != '\n' && byte != '\t') || byte == 0x7F) {
+            safe += '^';
+            safe += static_cast<char>(byte ^ 0x40);
+        } else if (byte == 0xC2 && i + 1 < text.size() &&
+                   static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+            // U+0080..U+009F: some terminals take U+009B as the start of a control sequence.
+            safe += kReplacementCharacter;
+            ++i;
+        } else {
+            safe += static_cast<char>(byte);
+        }
+    }
+    return safe;
+}
+
+std::string FormatStack(const std::vector<std::string>& texts) {
+    if (texts.empty()) return LevelLabel(1, 1) + "\n";
+    std::string out;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const std::string label = LevelLabel(texts.size() - i, texts.size());
+        const std::vector<std::string_view> lines = SplitLines(texts[i]);
+        out += label;
+        for (size_t j = 0; j < lines.size(); ++j) {
+            if (j > 0 && !lines[j].empty()) out.append(label.size(), ' ');
+            if (!lines[j].empty()) out += ' ' + TerminalSafe(lines[j]);
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+Entry ClassifyEntry(std::string_view line) {
+    if (line.empty()) return {Entry::Kind::Run, "dup"};
+    const std::string_view word = TrimBlanks(line);
+    if (word == ".undo") return {Entry::Kind::Undo, {}};
+    if (word == ".redo") return {Entry::Kind::Redo, {}};
+    return {Entry::Kind::Run, std::string(line)};
+}
+
+Completion CompleteCommandName(std::string_view prefix, std::span<const std::string> names) {
+    Completion completion;
+    for (const std::string& name : names) {
+        if (StartsWithIgnoringAsciiCase(name, prefix)) completion.matches.push_back(name);
+    }
+    if (completion.matches.empty()) return completion;
+    std::ranges::sort(completion.matches);
+    const std::string& first = completion.matches.front();
+    size_t common = first.size();
+    for (const std::string& match : completion.matches) {
+        common = std::min(common, CommonStartLength(first, match));
+    }
+    completion.replacement = first.substr(0, common);
+    return completion;
+}
+
+std::vector<std::string> AvailableCommandNames(const CCommandList& commands) {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < commands.Count(); ++i) {
+        const CCommandBase& command = commands.At(i);
+        if (command.IsAvailable()) names.push_back(ToUtf8(command.GetName()));
+    }
+    return names;
+}
+
+}  // namespace tarsel::cli

@@ -1,0 +1,49 @@
+// The texts of the interactive terminal calculator that do not need a terminal: the
+// labelled stack, what an entered line asks for, and the completion of command names.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/CommandTable.h"
+
+namespace tarsel::cli {
+
+// Makes `text` (UTF-8) safe to write to a terminal: control characters other than line
+// feed and tab are shown in caret notation ("^[" for escape, "^?" for delete), C1
+// controls as U+FFFD, so an object's text can never drive the terminal.
+std::string TerminalSafe(std::string_view text);
+
+// The stack as the terminal shows it, `texts` deepest first: one "%3d: text" line per
+// level with level 1 last (the labels all get wider from level 1000 on); the further
+// lines of a text that spans several are indented under its first. An empty stack still
+// shows the label of level 1. Every line ends with a line feed.
+std::string FormatStack(const std::vector<std::string>& texts);
+
+// What an entered line asks for: the entry line to run, or a move in the undo history.
+struct Entry {
+    enum class Kind { Run, Undo, Redo };
+    Kind kind = Kind::Run;
+    std::string text;  // the entry line to run, for Kind::Run
+};
+
+// An empty line runs "dup" (as Enter on the window's empty entry line does); ".undo"
+// and ".redo", alone apart from blanks, move in the history; anything else runs as is.
+Entry ClassifyEntry(std::string_view line);
+
+// Completion of a command name the user has begun: the names that start with `prefix`,
+// ignoring the case of A..Z as command names do, in the names' own spelling, and the
+// text to put in place of the prefix (their longest common start, spelled as the first).
+struct Completion {
+    std::string replacement;
+    std::vector<std::string> matches;
+};
+
+Completion CompleteCommandName(std::string_view prefix, std::span<const std::string> names);
+
+// The names (UTF-8) of the commands of `commands` that this build can run.
+std::vector<std::string> AvailableCommandNames(const CCommandList& commands);
+
+}  // namespace tarsel::cli

@@ -1,0 +1,374 @@
+// The interactive calculator: its texts, and the whole of it driven through a
+// pseudo-terminal the way a user drives it.
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "cli/Interactive.h"
+#include "cli/TerminalText.h"
+#include "document/DocData.h"
+#include "objects/Text.h"
+
+namespace tarsel::cli {
+namespace {
+
+// ---- texts
+
+struct StackCase {
+    std::vector<std::string> texts;
+    std::string shown;
+};
+
+TEST(InteractiveText, StackLabelsLevelsFromTheBottomAndIndentsFurtherLines) {
+    const std::vector<StackCase> cases = {
+        {{}, "  1:\n"},
+        {{"1", "3"}, "  2: 1\n  1: 3\n"},
+        {{"<< 1\n2\n>>", "5"}, "  2: << 1\n     2\n     >>\n  1: 5\n"},
+        {{"\"a\n\nb\""}, "  1: \"a\n\n     b\"\n"},
+        {{""}, "  1:\n"},
+    };
+    for (const StackCase& c : cases) EXPECT_EQ(FormatStack(c.texts), c.shown);
+}
+
+TEST(InteractiveText, WideLabelsKeepFurtherLinesUnderTheFirst) {
+    std::vector<std::string> texts(1000, "x");
+    texts.front() = "a\nb";
+    const std::string shown = FormatStack(texts);
+    EXPECT_TRUE(shown.starts_with("1000: a\n      b\n 999: x\n")) << shown.substr(0, 40);
+    EXPECT_TRUE(shown.ends_with("\n   2: x\n   1: x\n"));
+}
+
+TEST(InteractiveText, ControlCharactersCannotReachTheTerminal) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"\"x\x1b[31my\"", "\"x^[[31my\""},
+        {std::string("a\0b", 3), "a^@b"},
+        {"\r\x7f\x1f", "^M^?^_"},
+        {"tab\there", "tab\there"},
+        {"\xC2\x9B"
+         "2J",
+         "\xEF\xBF\xBD"
+         "2J"},  // U+009B, a one-character CSI
+        {"\xC2\xA0\xC3\xA9\xE2\x82\xAC", "\xC2\xA0\xC3\xA9\xE2\x82\xAC"},  // nbsp, é, €
+    };
+    for (const auto& [text, safe] : cases) EXPECT_EQ(TerminalSafe(text), safe) << text;
+    EXPECT_EQ(FormatStack({"\"\x1b]0;t\x07\""}), "  1: \"^[]0;t^G\"\n");
+}
+
+TEST(InteractiveText, EntriesAskForAnEntryLineOrAMoveInTheHistory) {
+    using Kind = Entry::Kind;
+    const std::vector<std::tuple<std::string, Kind, std::string>> cases = {
+        {"", Kind::Run, "dup"},
+        {" ", Kind::Run, " "},
+        {"1 2 +", Kind::Run, "1 2 +"},
+        {".undo", Kind::Undo, ""},
+        {"  .undo\t ", Kind::Undo, ""},
+        {".redo", Kind::Redo, ""},
+        {"\t.redo ", Kind::Redo, ""},
+        {".UNDO", Kind::Run, ".UNDO"},
+        {".undo 1", Kind::Run, ".undo 1"},
+        {"undo", Kind::Run, "undo"},
+        {". redo", Kind::Run, ". redo"},
+    };
+    for (const auto& [line, kind, text] : cases) {
+        const Entry entry = ClassifyEntry(line);
+        EXPECT_EQ(entry.kind, kind) << '"' << line << '"';
+        if (kind == Kind::Run) {
+            EXPECT_EQ(entry.text, text) << '"' << line << '"';
+        }
+    }
+}
+
+TEST(InteractiveText, CompletionIgnoresTheCaseOfTheTypedPrefix) {
+    const std::vector<std::string> names = {"swap",   "dup",   "dupn",  "dup2", "drop", "->str",
+                                            "->list", "Mixed", "mixer", "<=",   "<"};
+    struct Case {
+        std::string prefix;
+        std::string replacement;
+        std::vector<std::string> matches;
+    };
+    const std::vector<Case> cases = {
+        {"sw", "swap", {"swap"}},
+        {"SW", "swap", {"swap"}},
+        {"Du", "dup", {"dup", "dup2", "dupn"}},
+        {"dup2", "dup2", {"dup2"}},
+        {"d", "d", {"drop", "dup", "dup2", "dupn"}},
+        {"->", "->", {"->list", "->str"}},
+        {"->S", "->str", {"->str"}},
+        {"mIx", "Mixe", {"Mixed", "mixer"}},
+        {"<", "<", {"<", "<="}},
+        {"x", "", {}},
+        {"swapx", "", {}},
+    };
+    for (const Case& c : cases) {
+        const Completion completion = CompleteCommandName(c.prefix, names);
+        EXPECT_EQ(completion.matches, c.matches) << c.prefix;
+        EXPECT_EQ(completion.replacement, c.replacement) << c.prefix;
+    }
+    EXPECT_EQ(CompleteCommandName("", names).matches.size(), names.size());
+}
+
+TEST(InteractiveText, CompletionNeverSplitsACharacter) {
+    const std::vector<std::string> names = {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA0"};  // été, età
+    EXPECT_EQ(CompleteCommandName("\xC3\xA9", names).replacement, "\xC3\xA9t");
+}
+
+TEST(InteractiveText, OnlyAvailableCommandsAreCompleted) {
+    CDocData doc;
+    const std::vector<std::string> names = AvailableCommandNames(doc.Commands());
+    EXPECT_NE(std::ranges::find(names, "dup"), names.end());
+    EXPECT_NE(std::ranges::find(names, "+"), names.end());
+    for (size_t i = 0; i < doc.Commands().Count(); ++i) {
+        const CCommandBase& command = doc.Commands().At(i);
+        const bool listed = std::ranges::find(names, ToUtf8(command.GetName())) != names.end();
+        EXPECT_EQ(listed, command.IsAvailable()) << ToUtf8(command.GetName());
+    }
+}
+
+// ---- the calculator on a pseudo-terminal
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kPatience = std::chrono::seconds(5);  // only ever waited out when a test fails
+
+// A fresh interactive calculator in a child process on a pseudo-terminal: "dumb" so that
+// only text comes back, UTF-8, and without the user's readline settings.
+class TerminalSession {
+public:
+    TerminalSession() {
+        std::fflush(nullptr);
+        winsize size{};
+        size.ws_row = 24;
+        size.ws_col = 80;
+        pid_ = forkpty(&master_, nullptr, nullptr, &size);
+        if (pid_ == 0) RunCalculator();
+        if (pid_ < 0) ADD_FAILURE() << "forkpty failed";
+    }
+    ~TerminalSession() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (master_ >= 0) close(master_);
+    }
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    // Sends keys, reading what comes back meanwhile so that neither side blocks.
+    void Type(std::string_view keys) {
+        while (!keys.empty()) {
+            pollfd wait{master_, POLLIN | POLLOUT, 0};
+            if (poll(&wait, 1, 1000) <= 0 || (wait.revents & (POLLERR | POLLHUP))) {
+                ADD_FAILURE() << "the terminal takes no keys";
+                return;
+            }
+            if (wait.revents & POLLIN) ReadSome();
+            if (wait.revents & POLLOUT) {
+                const ssize_t n = write(master_, keys.data(), keys.size());
+                if (n > 0) keys.remove_prefix(static_cast<size_t>(n));
+            }
+        }
+    }
+
+    // What the calculator wrote, with line ends as "\n", from where the previous call
+    // stopped to the first `text` after that, inclusive; nothing if it does not come.
+    std::optional<std::string> Upto(std::string_view text) {
+        const auto deadline = Clock::now() + kPatience;
+        for (;;) {
+            if (const size_t at = output_.find(text); at != std::string::npos) {
+                std::string part = output_.substr(0, at + text.size());
+                output_.erase(0, at + text.size());
+                return part;
+            }
+            if (Clock::now() >= deadline || !WaitAndRead(deadline)) {
+                ADD_FAILURE() << "never came: \"" << text << "\"; came: \"" << output_ << '"';
+                return std::nullopt;
+            }
+        }
+    }
+
+    // Types `keys` and answers the output up to the next fresh prompt.
+    std::string Enter(std::string_view keys) {
+        Type(keys);
+        return Upto("\n> ").value_or("");
+    }
+
+    // The exit status once the calculator has ended; nothing if it does not end.
+    std::optional<int> ExitStatus() {
+        const auto deadline = Clock::now() + kPatience;
+        while (Clock::now() < deadline) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                if (WIFEXITED(status)) return WEXITSTATUS(status);
+                return 128 + WTERMSIG(status);
+            }
+            WaitAndRead(std::min(deadline, Clock::now() + std::chrono::milliseconds(20)));
+        }
+        ADD_FAILURE() << "the calculator did not end";
+        return std::nullopt;
+    }
+
+private:
+    [[noreturn]] static void RunCalculator() {
+        setenv("TERM", "dumb", 1);
+        setenv("INPUTRC", "/dev/null", 1);
+        setenv("LC_ALL", "C.UTF-8", 1);
+        // As in a shell's foreground, even when the tests run in the background.
+        signal(SIGINT, SIG_DFL);
+        signal(SIGTSTP, SIG_DFL);
+        int status = 99;
+        try {
+            status = RunInteractive(Options{});
+        } catch (...) {
+        }
+        std::fflush(nullptr);
+        _exit(status);
+    }
+
+    bool WaitAndRead(Clock::time_point deadline) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        pollfd wait{master_, POLLIN, 0};
+        if (poll(&wait, 1, static_cast<int>(std::max<long>(left.count(), 0))) <= 0) return true;
+        return ReadSome();
+    }
+
+    // Answers false once the calculator has closed the terminal.
+    bool ReadSome() {
+        char buffer[4096];
+        const ssize_t n = read(master_, buffer, sizeof buffer);
+        if (n == 0) return false;
+        if (n < 0) return errno == EINTR || errno == EAGAIN;
+        for (ssize_t i = 0; i < n; ++i) {
+            if (buffer[i] == '\n' && !output_.empty() && output_.back() == '\r') output_.pop_back();
+            output_ += buffer[i];
+        }
+        return true;
+    }
+
+    pid_t pid_ = -1;
+    int master_ = -1;
+    std::string output_;
+};
+
+constexpr std::string_view kBannerEnd = "--help for more\n> ";
+
+TEST(InteractiveTerminal, LinesShowTheLabelledStackAndTheStatusLine) {
+    TerminalSession terminal;
+    ASSERT_TRUE(terminal.Upto(kBannerEnd));
+    const std::vector<std::pair<std::string, std::string>> steps = {
+        {"1 2 +\r", "1 2 +\n  1: 3\n> "},
+        {"\r", "\n  2: 3\n  1: 3\n> "},  // an empty line duplicates level 1
+        {"1 0 /\r", "1 0 /\n  2: 3\n  1: 3\n/ error:  Division by zero.\n> "},
+        {"drop drop\r", "drop drop\n  1:\n> "},
+        {"drop\r", "drop\n  1:\nDROP error:  Too few arguments\n> "},
+    };
+    for (const auto& [keys, shown] : steps) EXPECT_EQ(terminal.Enter(keys), shown) << keys;
+    // Ctrl+V, Ctrl+J types a line feed, which readline echoes as "^J".
+    EXPECT_TRUE(terminal.Enter("\"a\x16\nb\"\r").ends_with("\"\n  1: \"a\n     b\"\n> "));
+}
+
+TEST(InteractiveTerminal, UndoAndRedoByLineAndByKey) {
+    TerminalSession terminal;
+    ASSERT_TRUE(terminal.Upto(kBannerEnd));
+    const std::vector<std::pair<std::string, std::string>> lines = {
+        {"5\r", "5\n  1: 5\n> "},
+        {".undo\r", ".undo\n  1:\n> "},
+        {".undo\r", ".undo\n  1:\nNothing to undo\n> "},
+        {" .redo \r", " .redo \n  1: 5\n> "},
+        {".redo\r", ".redo\n  1: 5\nNothing to redo\n> "},
+    };
+    for (const auto& [keys, shown] : lines) EXPECT_EQ(terminal.Enter(keys), shown) << keys;
+
+    // Alt+U and Alt+R act at once and keep what has been typed so far.
+    terminal.Type("7 8\x1bu");
+    const auto undone = terminal.Upto("\n> 7 8");
+    ASSERT_TRUE(undone);
+    EXPECT_TRUE(undone->ends_with("\r> .undo\n  1:\n> 7 8")) << *undone;
+    terminal.Type("\x1br");
+    const auto redone = terminal.Upto("\n> 7 8");
+    ASSERT_TRUE(redone);
+    EXPECT_TRUE(redone->ends_with("\r> .redo\n  1: 5\n> 7 8")) << *redone;
+    EXPECT_EQ(terminal.Enter("\r"), "\n  3: 5\n  2: 7\n  1: 8\n> ");
+}
+
+TEST(InteractiveTerminal, TabCompletesCommandNamesInTheirOwnSpelling) {
+    TerminalSession terminal;
+    ASSERT_TRUE(terminal.Upto(kBannerEnd));
+    EXPECT_TRUE(terminal.Enter("3 4 SW\t\r").ends_with("\n  2: 4\n  1: 3\n> "));
+    // Several matches: their common start, then the next key chooses; "1 dupn" here.
+    EXPECT_TRUE(terminal.Enter("1 DU\tn\r").ends_with("\n  3: 4\n  2: 3\n  1: 3\n> "));
+}
+
+TEST(InteractiveTerminal, CtrlCWhileTypingDiscardsOnlyTheTypedLine) {
+    TerminalSession terminal;
+    ASSERT_TRUE(terminal.Upto(kBannerEnd));
+    terminal.Type("1 2 +");
+    ASSERT_TRUE(terminal.Upto("1 2 +"));
+    terminal.Type("\x03");
+    EXPECT_EQ(terminal.Upto("\n> "), "^C\n> ");
+    // The Ctrl+C stops nothing later on.
+    EXPECT_EQ(terminal.Enter("5 1 +\r"), "5 1 +\n  1: 6\n> ");
+}
+
+TEST(InteractiveTerminal, CtrlCStopsTheRunningLine) {
+    TerminalSession terminal;
+    ASSERT_TRUE(terminal.Upto(kBannerEnd));
+    // x30 runs x1 2^29 times: minutes, unless it is stopped.
+    std::string programs = "<< 1 drop >> 'x1' sto";
+    for (int i = 2; i <= 30; ++i) {
+        const std::string previous = "x" + std::to_string(i - 1);
+        programs += " << " + previous + " " + previous + " >> 'x" + std::to_string(i) + "' sto";
+    }
+    terminal.Enter(programs + "\r");
+    terminal.Type("7 x30\r");
+    ASSERT_TRUE(terminal.Upto("7 x30\n"));
+    terminal.Type("\x03");
+    // The stack as before the line; the error's name is that of what was running.
+    const std::string stopped = terminal.Upto("\n> ").value_or("");
+    const size_t stack = stopped.rfind("\n  1:\n");
+    ASSERT_NE(stack, std::string::npos) << stopped;
+    EXPECT_TRUE(
+        stopped.substr(stack).ends_with(" error:  Calculation stopped at user's request.\n> "))
+        << stopped;
+    EXPECT_EQ(stopped.find('\n', stack + 7), stopped.size() - 3) << stopped;  // one status line
+    EXPECT_EQ(terminal.Enter("5 1 +\r"), "5 1 +\n  1: 6\n> ");
+}
+
+TEST(InteractiveTerminal, LongLinesOfAnyCharacters) {
+    TerminalSession terminal;
+    ASSERT_TRUE(terminal.Upto(kBannerEnd));
+    std::string text;
+    for (int i = 0; i < 1500; ++i) text += "\xC3\xA9\xE2\x82\xAC";  // é€
+    const std::string string = "\"" + text + "\"";
+    EXPECT_TRUE(terminal.Enter(string + " 1\r").ends_with("\n  2: " + string + "\n  1: 1\n> "));
+    // Bytes that are not UTF-8 do no harm either.
+    EXPECT_TRUE(terminal.Enter("\"\xFF\xC3\" 2\r").ends_with("\n  1: 2\n> "));
+}
+
+TEST(InteractiveTerminal, OffAndCtrlDEndTheCalculator) {
+    for (const std::string keys : {"1 off 2\r", "\x04"}) {
+        TerminalSession terminal;
+        ASSERT_TRUE(terminal.Upto(kBannerEnd));
+        terminal.Type(keys);
+        EXPECT_EQ(terminal.ExitStatus(), 0) << keys;
+    }
+}
+
+}  // namespace
+}  // namespace tarsel::cli
