@@ -179,7 +179,8 @@ CItem PurgeList(const CObjectList& list) {
 CItem Vars() {
     CItemList names;
     for (const CItem& entry : Doc().GlobalVariables())
-        names.Append(Make<CName>(static_cast<const CName&>(*entry).GetText(), false));
+        if (const auto* variable = As<CName>(entry))
+            names.Append(Make<CName>(variable->GetText(), false));
     return Make<CObjectList>(std::move(names));
 }
 CItem ClearVariables() {

@@ -14,8 +14,10 @@ CDocData* g_current = nullptr;
 
 // Index of the entry named exactly `name` in a variable list, or the list's count.
 size_t FindEntry(const CItemList& list, TextView name) {
-    for (size_t i = 0; i < list.Count(); ++i)
-        if (static_cast<const CName&>(*list[i]).GetText() == name) return i;
+    for (size_t i = 0; i < list.Count(); ++i) {
+        const auto* entry = As<CName>(list[i]);
+        if (entry && entry->GetText() == name) return i;
+    }
     return list.Count();
 }
 
@@ -56,7 +58,7 @@ NumberFormat CurrentNumberFormat() {
 const CItem& CDocData::FindVariable(TextView name) const {
     for (const CItemList* list : {&locals_, &globals_}) {
         const size_t index = FindEntry(*list, name);
-        if (index < list->Count()) return static_cast<const CName&>(*(*list)[index]).GetValue();
+        if (index < list->Count()) return As<CName>((*list)[index])->GetValue();
     }
     return CItem::Empty();
 }
