@@ -15,10 +15,16 @@ int DecimalExponent(double x) {
 
 double CancellationCleanup(double p, double q, double r) {
     if (!std::isfinite(r)) return r;  // an overflow or invalid operation fails the command anyway
+    // Cheap tests that settle most cases without logarithms: a result at least as large as
+    // p has an exponent no smaller than p's, and operands whose binary exponents differ
+    // by more than 4 (a factor above 16) cannot share their decimal exponent.
+    if (std::fabs(r) >= std::fabs(p)) return r;
+    if (p != 0.0 && q != 0.0 && std::abs(std::ilogb(p) - std::ilogb(q)) > 4) return r;
     return WithoutFloatingPointFlags([&] {
         const int d = DecimalExponent(p);
+        if (d != DecimalExponent(q)) return r;
         const int resultExponent = DecimalExponent(r);
-        if (d != DecimalExponent(q) || resultExponent >= d) return r;
+        if (resultExponent >= d) return r;
         if (d - resultExponent > 15) return 0.0;
         const int places = 14 - d;
         if (places <= 300) {

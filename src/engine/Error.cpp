@@ -26,6 +26,9 @@ void ClearFloatingPointStatus() {
 
 void CheckFloatingPointStatus() {
     const int flags = std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW | FE_UNDERFLOW);
+    // Inexact results are no error and may stay flagged: clearing the flags costs more
+    // than many a command, so it is done only when an error flag has to go.
+    if (flags == 0) return;
     std::feclearexcept(FE_ALL_EXCEPT);
     if (flags & FE_DIVBYZERO) throw xCommand(kErrDivisionByZero);
     if (flags & FE_INVALID) throw xCommand(kErrInvalidOperation);

@@ -93,10 +93,11 @@ namespace tarsel {
 
 template <class F>
 auto WithoutFloatingPointFlags(F&& compute) -> decltype(compute()) {
-    std::fexcept_t saved;
-    std::fegetexceptflag(&saved, FE_ALL_EXCEPT);
+    constexpr int kErrorFlags = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW | FE_UNDERFLOW;
+    const int before = std::fetestexcept(kErrorFlags);
     auto result = compute();
-    std::fesetexceptflag(&saved, FE_ALL_EXCEPT);
+    // Clearing flags is slow; it is needed only when the helper raised an error flag.
+    if (const int raised = std::fetestexcept(kErrorFlags) & ~before) std::feclearexcept(raised);
     return result;
 }
 

@@ -88,7 +88,10 @@ bool Platform::Tone(double, std::chrono::milliseconds duration) {
 }
 
 bool Platform::IsAbortRequested() {
-    return g_abortRequested.exchange(false, std::memory_order_relaxed);
+    // A plain load first: the exchange is a locked instruction, and this runs before
+    // every command.
+    return g_abortRequested.load(std::memory_order_relaxed) &&
+           g_abortRequested.exchange(false, std::memory_order_relaxed);
 }
 
 LocaleCharacters Platform::GetLocaleCharacters() {
