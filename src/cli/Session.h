@@ -34,22 +34,32 @@ private:
     bool plain_;
 };
 
-// Platform of a run without a terminal: dialogs answer their defaults, message texts go
-// to the error stream, `off` ends the run after the current line.
-class BatchPlatform : public Platform {
+// What both runs of tarsel-cli answer alike: the locale characters resolved from the
+// locale and the options, and `off`, which ends the run once its line is done.
+class CliPlatform : public Platform {
 public:
-    BatchPlatform(std::ostream& errors, const LocaleCharacters& locale)
-        : errors_(errors), locale_(locale) {}
+    explicit CliPlatform(const LocaleCharacters& locale) : locale_(locale) {}
 
     LocaleCharacters GetLocaleCharacters() override { return locale_; }
-    void MessageBox(const Text& text) override;
     void RequestClose() override { closeRequested_ = true; }
     bool CloseRequested() const { return closeRequested_; }
 
 private:
-    std::ostream& errors_;
     LocaleCharacters locale_;
     bool closeRequested_ = false;
+};
+
+// Platform of a run without a terminal: dialogs answer their defaults and message texts
+// go to the error stream.
+class BatchPlatform : public CliPlatform {
+public:
+    BatchPlatform(std::ostream& errors, const LocaleCharacters& locale)
+        : CliPlatform(locale), errors_(errors) {}
+
+    void MessageBox(const Text& text) override;
+
+private:
+    std::ostream& errors_;
 };
 
 // The non-interactive run: each line is one entry line; the stack goes to `out` at the
