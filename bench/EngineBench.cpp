@@ -35,3 +35,25 @@ BENCHMARK(SplitNumberList)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarsel
+
+namespace tarsel {
+namespace {
+
+// A stored program of 1,000 additions, run by its name: the cost of the item rule
+// (command lookup, dispatch, result) per object of a program.
+void ProgramOfAdditions(benchmark::State& state) {
+    CDocData doc;
+    doc.ApplyNewDocumentModes();
+    doc.ResetHistory();
+    std::u16string body = u"<< 0";
+    for (int i = 0; i < 1000; ++i) body += u" 1 +";
+    ExecuteLine(body + u" >> 'adds' sto");
+    for (auto _ : state) {
+        ExecuteLine(u"adds drop");
+    }
+    state.SetItemsProcessed(state.iterations() * 2000);
+}
+BENCHMARK(ProgramOfAdditions)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace tarsel
