@@ -164,10 +164,6 @@ Text CArchiveReader::ReadString() {
     return text;
 }
 
-std::uint32_t CArchiveReader::ReadLongIndex() {
-    return ReadDword();
-}
-
 const ClassRecord& CArchiveReader::ClassAt(std::uint32_t index) const {
     if (index == 0 || index >= entries_.size() || !entries_[index].record)
         throw xArchive("a class reference points nowhere");
@@ -204,7 +200,7 @@ CItem CArchiveReader::ReadItem() {
         std::uint32_t index = tag;
         bool isClass = false;
         if (tag == kLongIndexTag) {
-            index = ReadLongIndex();
+            index = ReadDword();
             isClass = (index & kLongClassFlag) != 0;
             index &= ~kLongClassFlag;
         } else if (tag & kClassFlag) {

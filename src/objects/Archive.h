@@ -84,7 +84,6 @@ private:
         bool loading = false;                 // the object's own fields are being read
     };
     void Need(size_t count) const;
-    std::uint32_t ReadLongIndex();
     const ClassRecord& ReadNewClass();
     const ClassRecord& ClassAt(std::uint32_t index) const;
 

@@ -73,10 +73,6 @@ std::string ToUtf8(TextView t) {
     return out;
 }
 
-Text FromAscii(std::string_view ascii) {
-    return Text(ascii.begin(), ascii.end());
-}
-
 bool EqualsIgnoringAsciiCase(TextView a, TextView b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(),

@@ -13,8 +13,6 @@ using TextView = std::u16string_view;
 Text FromUtf8(std::string_view utf8);
 std::string ToUtf8(TextView text);
 
-// Widens 7-bit text (number texts, fixed words) without decoding.
-Text FromAscii(std::string_view ascii);
 
 // Case folding of A..Z only: command names and keywords ignore the case of
 // these letters and nothing else.
