@@ -8,11 +8,6 @@
 
 namespace tarsel {
 
-int DecimalExponent(double x) {
-    if (x == 0.0 || !std::isfinite(x)) return 0;
-    return static_cast<int>(std::floor(std::log10(std::fabs(x))));
-}
-
 double CancellationCleanup(double p, double q, double r) {
     if (!std::isfinite(r)) return r;  // an overflow or invalid operation fails the command anyway
     // Cheap tests that settle most cases without logarithms: a result at least as large as

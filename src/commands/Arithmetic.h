@@ -3,9 +3,6 @@
 
 namespace tarsel {
 
-// Decimal exponent of the leading digit: floor(log10 |x|), and 0 for 0.
-int DecimalExponent(double x);
-
 // Rounds away the noise that subtracting nearly equal numbers leaves: when both
 // operands share their decimal exponent and the result r is smaller, r is rounded at
 // the 15th significant digit of the operands (or becomes 0 past that).

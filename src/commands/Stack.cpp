@@ -141,7 +141,6 @@ CItem EvalName(const CName& name) {
     return {};
 }
 CItem EvalProgram(const CBaseProgram& program) {
-    const CItem keepAlive = CItem::Share(program);
     ExecuteProgram(program);
     return {};
 }

@@ -14,34 +14,42 @@
 namespace tarsel {
 namespace {
 
+struct ParamLetter {
+    char letter;
+    Param param;
+};
+
+constexpr ParamLetter kParamLetters[] = {
+    {'R', {Param::Kind::Exact, ClassId::Real}},
+    {'I', {Param::Kind::Exact, ClassId::Integer}},
+    {'C', {Param::Kind::Exact, ClassId::Complex}},
+    {'S', {Param::Kind::Exact, ClassId::CharString}},
+    {'N', {Param::Kind::Exact, ClassId::Name}},
+    {'T', {Param::Kind::Exact, ClassId::Tag}},
+    {'L', {Param::Kind::Exact, ClassId::ObjectList}},
+    {'V', {Param::Kind::Exact, ClassId::Vector}},
+    {'M', {Param::Kind::Exact, ClassId::Matrix}},
+    {'U', {Param::Kind::Exact, ClassId::RealUnit}},
+    {'P', {Param::Kind::AnyProgram, ClassId::Program}},
+    {'A', {Param::Kind::AnyObject, ClassId::Real}},
+};
+
 constexpr Param LetterParam(char letter) {
-    using K = Param::Kind;
-    switch (letter) {
-        case 'R':
-            return {K::Exact, ClassId::Real};
-        case 'I':
-            return {K::Exact, ClassId::Integer};
-        case 'C':
-            return {K::Exact, ClassId::Complex};
-        case 'S':
-            return {K::Exact, ClassId::CharString};
-        case 'N':
-            return {K::Exact, ClassId::Name};
-        case 'T':
-            return {K::Exact, ClassId::Tag};
-        case 'L':
-            return {K::Exact, ClassId::ObjectList};
-        case 'V':
-            return {K::Exact, ClassId::Vector};
-        case 'M':
-            return {K::Exact, ClassId::Matrix};
-        case 'U':
-            return {K::Exact, ClassId::RealUnit};
-        case 'P':
-            return {K::AnyProgram, ClassId::Program};
-        default:
-            return {K::AnyObject, ClassId::Real};
-    }
+    for (const ParamLetter& entry : kParamLetters)
+        if (entry.letter == letter) return entry.param;
+    return {};
+}
+
+// Calls `each` with the letters of every overload of a registry row, in order; a row
+// without arguments has the one overload "".
+template <class F>
+void ForEachOverloadLetters(std::string_view overloads, F&& each) {
+    do {
+        const size_t blank = overloads.find(' ');
+        each(overloads.substr(0, blank));
+        overloads =
+            blank == std::string_view::npos ? std::string_view{} : overloads.substr(blank + 1);
+    } while (!overloads.empty());
 }
 
 // Overloads the families implement, by command name.
@@ -142,23 +150,15 @@ CCommandList::CCommandList() {
         CCommandBase& command = commands_.emplace_back(row, StringLine(row.textNumber, 0));
         const std::string name = ToUtf8(command.GetName());
         const auto [first, last] = implemented.equal_range(name);
-        std::string_view letters = row.overloads;
-        while (!letters.empty()) {
-            const size_t blank = letters.find(' ');
-            const Signature wanted = SignatureFromLetters(letters.substr(0, blank));
-            letters =
-                blank == std::string_view::npos ? std::string_view{} : letters.substr(blank + 1);
+        ForEachOverloadLetters(row.overloads, [&](std::string_view letters) {
+            const Signature wanted = SignatureFromLetters(letters);
             for (auto it = first; it != last; ++it) {
                 if (it->second.signature == wanted) {
                     command.AddFunction(it->second);
                     break;
                 }
             }
-        }
-        if (row.overloads.empty()) {
-            for (auto it = first; it != last; ++it)
-                if (it->second.signature.arity == 0) command.AddFunction(it->second);
-        }
+        });
         if (command.IsAvailable()) byName_.emplace(command.GetName(), commands_.size() - 1);
     }
 }

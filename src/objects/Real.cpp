@@ -106,6 +106,11 @@ Text NonFiniteText(double value) {
 
 }  // namespace
 
+int DecimalExponent(double x) {
+    if (x == 0.0 || !std::isfinite(x)) return 0;
+    return static_cast<int>(std::floor(std::log10(std::fabs(x))));
+}
+
 Text FormatReal(double value, const NumberFormat& format, TextForm form) {
     if (!std::isfinite(value)) return NonFiniteText(value);
     const bool std_ = format.mode == DisplayMode::Std;
@@ -119,8 +124,7 @@ Text FormatReal(double value, const NumberFormat& format, TextForm form) {
     // FIX writes plain digits while the integer digits and the decimals fit in 15 digits,
     // judged by e0 = floor(log10 |x|) as the library computes it (0 for zero, so 0 in
     // FIX 15 takes the exponent form).
-    const int e0 = magnitude == 0.0 ? 0 : static_cast<int>(std::floor(std::log10(magnitude)));
-    const bool fixedConversion = format.mode == DisplayMode::Fix && e0 < 15 - k;
+    const bool fixedConversion = format.mode == DisplayMode::Fix && DecimalExponent(value) < 15 - k;
     if (fixedConversion) {
         exponentForm = false;
         if (magnitude == 0.0 || !RoundMagnitude(magnitude, 0, k, rounded)) {

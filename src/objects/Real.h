@@ -24,6 +24,10 @@ NumberFormat CurrentNumberFormat();
 // display and standard forms. Never fails, whatever the value.
 Text FormatReal(double value, const NumberFormat& format, TextForm form);
 
+// Decimal exponent of the leading digit as the library's logarithm gives it:
+// floor(log10 |x|), and 0 for 0 and for values that are not finite.
+int DecimalExponent(double x);
+
 // Parses a number token; raises error 2 (bad character), 8 or 9 (out of range).
 double ParseRealValue(TextView text, char16_t decimalPoint);
 CItem ParseReal(TextView text);

@@ -37,6 +37,25 @@ bool IsDigit(char16_t c) {
 // Nesting of lists and programs inside each other while parsing.
 thread_local int g_parseDepth = 0;
 
+struct QuotedConstruct {
+    char16_t opener;
+    char16_t closer;
+    CItem (*parse)(TextView);
+};
+
+constexpr QuotedConstruct kQuotedConstructs[] = {
+    {u'"', u'"', &ParseString},
+    {u'\'', u'\'', &ParseName},
+    {u'(', u')', kParsers.complex},
+    {u':', u':', &ParseTag},
+};
+
+const QuotedConstruct* QuotedOpenedBy(char16_t c) {
+    for (const QuotedConstruct& quoted : kQuotedConstructs)
+        if (quoted.opener == c) return &quoted;
+    return nullptr;
+}
+
 bool IsNumberPiece(TextView piece, char16_t point) {
     const char16_t c1 = piece.front();
     if (piece.size() == 1) return !(IsLetter(c1) || IsNameSpecial(c1) || IsOperatorCharacter(c1));
@@ -91,7 +110,9 @@ void SplitObjects(TextView text, CItemList& out) {
     int bracketDepth = 0;
     bool matrix = false;
     int braceDepth = 0;
-    enum class Quote { None, Name, String, Complex, Tag } quote = Quote::None;
+    // A quoted construct (name, string, complex number, tag label) runs to its closer.
+    char16_t closer = 0;
+    CItem (*closedParse)(TextView) = nullptr;
 
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
@@ -132,48 +153,20 @@ void SplitObjects(TextView text, CItemList& out) {
             // Refusing absurd nesting here keeps the cost of such a line linear.
             if (c == u'{' && ++braceDepth > kMaxNesting) throw xCommand(kErrInternal);
             if (c == u'}' && --braceDepth == 0) finishWith(&ParseList);
-        } else if (quote != Quote::None) {
-            if (quote == Quote::Name && c == u'\'') {
-                finishWith(&ParseName);
-                quote = Quote::None;
-            } else if (quote == Quote::String && c == u'"') {
-                finishWith(&ParseString);
-                quote = Quote::None;
-            } else if (quote == Quote::Complex && c == u')') {
-                finishWith(kParsers.complex);
-                quote = Quote::None;
-            } else if (quote == Quote::Tag && c == u':') {
-                finishWith(&ParseTag);
-                quote = Quote::None;
+        } else if (closer != 0) {
+            if (c == closer) {
+                finishWith(closedParse);
+                closer = 0;
             }
         } else if (c == u' ' || c == listSeparator) {
             finishBefore(&ParseToken, i + 1);
-        } else if (c == u'"' || c == u'\'' || c == u'(' || c == u':' || c == u'<' || c == u'[' ||
-                   c == u'{') {
+        } else if (const QuotedConstruct* quoted = QuotedOpenedBy(c)) {
             finishBefore(&ParseToken, i);
-            switch (c) {
-                case u'"':
-                    quote = Quote::String;
-                    break;
-                case u'\'':
-                    quote = Quote::Name;
-                    break;
-                case u'(':
-                    quote = Quote::Complex;
-                    break;
-                case u':':
-                    quote = Quote::Tag;
-                    break;
-                case u'<':
-                    programDepth = 1;
-                    break;
-                case u'[':
-                    bracketDepth = 1;
-                    break;
-                default:
-                    braceDepth = 1;
-                    break;
-            }
+            closer = quoted->closer;
+            closedParse = quoted->parse;
+        } else if (c == u'<' || c == u'[' || c == u'{') {
+            finishBefore(&ParseToken, i);
+            (c == u'<' ? programDepth : c == u'[' ? bracketDepth : braceDepth) = 1;
         }
         if (pending) out.Append(std::move(pending));
         pending.Reset();

@@ -87,7 +87,6 @@ void EvaluateItem(const CItem& item) {
         return;
     }
     if (const auto* structure = As<CBaseProgram>(target); structure && !As<CProgram>(target)) {
-        const CItem keepAlive = target;
         ExecuteProgram(*structure);
         return;
     }
