@@ -19,19 +19,32 @@ void EntryLineAdd(benchmark::State& state) {
 }
 BENCHMARK(EntryLineAdd);
 
-void SplitNumberList(benchmark::State& state) {
-    CDocData doc;
-    std::u16string text = u"{";
-    for (int i = 0; i < 10'000; ++i)
+// `count` numbers between `open` and `close`, as a user would type them.
+std::u16string NumberSequence(std::u16string_view open, int count, std::u16string_view close) {
+    std::u16string text(open);
+    for (int i = 0; i < count; ++i)
         text += u" " + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)) + u".25";
-    text += u" }";
+    return text += close;
+}
+
+void SplitNumbers(benchmark::State& state, std::u16string_view open, std::u16string_view close) {
+    CDocData doc;
+    const std::u16string text = NumberSequence(open, static_cast<int>(state.range(0)), close);
     for (auto _ : state) {
         CItemList items;
         SplitObjects(text, items);
         benchmark::DoNotOptimize(items);
     }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(SplitNumberList)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SplitNumbers, List, u"{", u" }")
+    ->Arg(10'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SplitNumbers, Vector, u"[", u"]")
+    ->Arg(10'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarsel

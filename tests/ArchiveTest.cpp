@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "objects/Archive.h"
+#include "objects/Array.h"
+#include "objects/Complex.h"
+#include "objects/Integer.h"
 #include "objects/ObjectList.h"
 #include "objects/Real.h"
 #include "objects/Strings.h"
@@ -126,6 +129,11 @@ TEST(ArchiveTest, EveryClassRoundTrips) {
     body.Append(CItem::Real(1));
     body.Append(Make<CName>(u"+", false));
     items.Append(Make<CProgram>(std::move(body)));
+    items.Append(Make<CInteger>(0xFEDCBA9876543210));
+    items.Append(Make<CComplex>(-1.5, 1e-300));
+    items.Append(Make<CVector>(std::vector<double>{1, -2.5, 1e300}));
+    items.Append(Make<CVector>(0));
+    items.Append(Make<CMatrix>(2, 3, std::vector<double>{1, 2, 3, 4, 5, 6}));
 
     const CItemList loaded = Load(Store(items));
     ASSERT_EQ(loaded.Count(), items.Count());
@@ -138,6 +146,46 @@ TEST(ArchiveTest, EveryClassRoundTrips) {
     ASSERT_TRUE(variable && As<CReal>(variable->GetValue()));
     EXPECT_TRUE(variable->IsQuoted());
     EXPECT_EQ(Store(loaded), Store(items));
+}
+
+TEST(ArchiveTest, NumberClassRecords) {
+    CItemList items;
+    items.Append(Make<CInteger>(0x0102030405060708));
+    items.Append(Make<CComplex>(1.0, -2.0));
+    items.Append(Make<CVector>(std::vector<double>{3, 4}));
+    items.Append(Make<CMatrix>(2, 1, std::vector<double>{5, 6}));
+    const Bytes expected = ByteBuilder{}
+                               .Dword(4)
+                               .NewClass("CInteger", 2)
+                               .Dword(0x05060708)
+                               .Dword(0x01020304)
+                               .NewClass("CComplex")
+                               .Double(1.0)
+                               .Double(-2.0)
+                               .NewClass("CVector")
+                               .Dword(2)
+                               .Double(3)
+                               .Double(4)
+                               .NewClass("CMatrix")
+                               .Dword(2)
+                               .Dword(1)
+                               .Double(5)
+                               .Double(6)
+                               .bytes;
+    EXPECT_EQ(Store(items), expected);
+}
+
+TEST(ArchiveTest, FirstFormatIntegersHoldThirtyTwoBits) {
+    const CItemList loaded = Load(ByteBuilder{}
+                                      .Dword(2)
+                                      .NewClass("CInteger", 1)
+                                      .Dword(0xDEADBEEF)
+                                      .Word(0x8001)
+                                      .Dword(7)
+                                      .bytes);
+    ASSERT_EQ(loaded.Count(), 2u);
+    EXPECT_EQ(As<CInteger>(loaded[0])->Value(), 0xDEADBEEFu);
+    EXPECT_EQ(As<CInteger>(loaded[1])->Value(), 7u);
 }
 
 TEST(ArchiveTest, LongIndexesUseTheEscapeForm) {
@@ -170,6 +218,12 @@ TEST(ArchiveTest, DamagedArchivesAreRefused) {
     refuses(ByteBuilder{}.Dword(1).NewClass("CObjectList").Dword(1).Word(2).bytes);
     // A reference from an object to a class entry.
     refuses(ByteBuilder{}.Dword(2).NewClass("CReal").Double(1).Word(1).bytes);
+    // Array sizes that are negative or larger than the file.
+    refuses(ByteBuilder{}.Dword(1).NewClass("CVector").Dword(0xFFFFFFFF).bytes);
+    refuses(ByteBuilder{}.Dword(1).NewClass("CVector").Dword(0x7FFFFFFF).Double(1).bytes);
+    refuses(ByteBuilder{}.Dword(1).NewClass("CMatrix").Dword(0x7FFFFFFF).Dword(0x7FFFFFFF).bytes);
+    refuses(ByteBuilder{}.Dword(1).NewClass("CMatrix").Dword(1).Dword(0xFFFFFFFF).bytes);
+    refuses(ByteBuilder{}.Dword(1).NewClass("CInteger", 3).Dword(1).Dword(0).bytes);
 }
 
 TEST(ArchiveTest, DeepNestingIsRefusedNotOverflowed) {

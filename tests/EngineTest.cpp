@@ -6,6 +6,8 @@
 #include "commands/Families.h"
 #include "engine/CommandTable.h"
 #include "engine/StringTable.h"
+#include "objects/Complex.h"
+#include "objects/Integer.h"
 #include "objects/Real.h"
 #include "objects/Strings.h"
 #include "platform/Platform.h"
@@ -79,6 +81,38 @@ TEST_F(CalculatorTest, OverloadsAreTriedInRegistrationOrder) {
     // eval takes a tag as a tag (its own overload) before the any-object overload.
     EXPECT_EQ(Run("5 'x' sto :t: 'x' eval"), "");
     EXPECT_EQ(StackText(), "5");
+}
+
+// Test overloads that say which one ran and what they were given.
+CItem ComplexPair(const CComplex& a, const CComplex& b) {
+    return Make<CCharString>(u"CC " + a.ToText(TextForm::Plain) + b.ToText(TextForm::Plain));
+}
+CItem IntegerAndReal(const CInteger& a, const CReal& b) {
+    return Make<CCharString>(u"IR " + a.ToText(TextForm::Plain) + b.ToText(TextForm::Plain));
+}
+
+TEST_F(CalculatorTest, WideningStepsAccumulateUntilAnOverloadFits) {
+    CCommandBase command(CommandRow{1000, 0, true, "CC IR"}, u"t");
+    command.AddFunction(Def<&ComplexPair>("t").overload);
+    command.AddFunction(Def<&IntegerAndReal>("t").overload);
+    const struct {
+        const char* arguments;
+        const char* result;
+    } cases[] = {
+        {"#5h 2", "\"IR #5h2\""},          // exact types first: the integer stays
+        {":a: #5h :b: 2", "\"IR #5h2\""},  // tags go in the first step
+        {"#5h #2h", "\"CC (5,0)(2,0)\""},  // integer to real to complex
+        {"(1,2) 3", "\"CC (1,2)(3,0)\""},  // a real meets a complex
+        {":x: (1,2) #3h", "\"CC (1,2)(3,0)\""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Run(std::string("clear ") + c.arguments), "") << c.arguments;
+        RunCommand(command);
+        EXPECT_EQ(StackText(), c.result) << c.arguments;
+    }
+    Run("clear \"s\" 1");
+    EXPECT_THROW(RunCommand(command), xCommand);
+    EXPECT_EQ(doc.Depth(), 0u);
 }
 
 TEST_F(CalculatorTest, TooFewArgumentsLeavesTheStackUntouched) {

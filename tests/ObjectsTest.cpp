@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "engine/Error.h"
+#include "objects/Array.h"
+#include "objects/Complex.h"
+#include "objects/Integer.h"
 #include "objects/ObjectList.h"
 #include "objects/Real.h"
 #include "objects/Strings.h"
@@ -145,6 +149,97 @@ TEST(ListTest, OrderByFirstElements) {
     EXPECT_EQ(ErrorOf([&] { list({})->IsLess(*list({1})); }), kErrBadArgumentType);
     EXPECT_TRUE(list({1, 2})->IsEqual(*list({1, 2})));
     EXPECT_FALSE(list({1, 2})->IsEqual(*list({1})));
+}
+
+TEST(NumberObjectsTest, IntegerTextInEveryBaseAndWordSize) {
+    const struct {
+        std::uint64_t value;
+        Base base;
+        int wordSize;
+        const char16_t* text;
+    } cases[] = {
+        {255, Base::Hex, 64, u"#FFh"},
+        {255, Base::Dec, 64, u"#255d"},
+        {255, Base::Oct, 64, u"#377o"},
+        {255, Base::Bin, 64, u"#11111111b"},
+        {255, Base::Hex, 4, u"#Fh"},
+        {0, Base::Bin, 64, u"#0b"},
+        {0xFFFFFFFFFFFFFFFF, Base::Dec, 64, u"#18446744073709551615d"},
+        {0xFFFFFFFFFFFFFFFF, Base::Oct, 64, u"#1777777777777777777777o"},
+        {0xFFFFFFFFFFFFFFFF, Base::Hex, 63, u"#7FFFFFFFFFFFFFFFh"},
+        {0xFFFFFFFFFFFFFFFE, Base::Dec, 1, u"#0d"},
+        {0x1234, Base::Hex, 8, u"#34h"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatInteger(c.value, {c.base, c.wordSize}), c.text) << c.value;
+}
+
+TEST(NumberObjectsTest, IntegerParseRules) {
+    const struct {
+        const char16_t* text;
+        Base current;
+        std::uint64_t value;
+    } cases[] = {
+        {u"#101b", Base::Dec, 5},
+        {u"#12b", Base::Dec, 0x12B},
+        {u"#b", Base::Dec, 11},
+        {u"#d", Base::Bin, 13},
+        {u"#1Fd", Base::Dec, 0x1FD},
+        {u"#255d", Base::Hex, 255},
+        {u"#ff", Base::Hex, 255},
+        {u"#1b", Base::Hex, 1},
+        {u"#1B", Base::Hex, 27},
+        {u"#777", Base::Oct, 511},
+        {u"#11", Base::Bin, 3},
+        {u"#FFFFFFFFFFFFFFFFF", Base::Hex, 0xFFFFFFFFFFFFFFFF},
+        {u"#18446744073709551616d", Base::Hex, 0xFFFFFFFFFFFFFFFF},
+        {u"#18446744073709551615d", Base::Hex, 0xFFFFFFFFFFFFFFFF},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseIntegerValue(c.text, c.current), c.value) << ToUtf8(c.text);
+    for (const char16_t* bad : {u"#", u"#h", u"#o", u"#FFH", u"#2", u"#8o", u"#1 2", u"#-1"})
+        EXPECT_EQ(ErrorOf([&] { ParseIntegerValue(bad, Base::Bin); }), kErrInvalidSyntax)
+            << ToUtf8(bad);
+    EXPECT_EQ(ErrorOf([] { ParseIntegerValue(u"#FF", Base::Dec); }), kErrInvalidSyntax);
+}
+
+TEST(NumberObjectsTest, EqualityIsExactAndClassBound) {
+    const double nan = std::nan("");
+    EXPECT_TRUE(Make<CComplex>(1, 2)->IsEqual(*Make<CComplex>(1, 2)));
+    EXPECT_FALSE(Make<CComplex>(1, 2)->IsEqual(*Make<CComplex>(1, 3)));
+    EXPECT_FALSE(Make<CComplex>(nan, 0)->IsEqual(*Make<CComplex>(nan, 0)));
+    EXPECT_FALSE(Make<CComplex>(1, 0)->IsEqual(*CItem::Real(1)));
+    EXPECT_FALSE(Make<CInteger>(1)->IsEqual(*CItem::Real(1)));
+    const CItem v = Make<CVector>(std::vector<double>{1, 2});
+    EXPECT_TRUE(v->IsEqual(*Make<CVector>(std::vector<double>{1, 2})));
+    EXPECT_FALSE(v->IsEqual(*Make<CVector>(std::vector<double>{1, 2, 3})));
+    EXPECT_FALSE(v->IsEqual(*Make<CMatrix>(1, 2, std::vector<double>{1, 2})));
+    EXPECT_FALSE(
+        Make<CVector>(std::vector<double>{nan})->IsEqual(*Make<CVector>(std::vector<double>{nan})));
+    EXPECT_FALSE(Make<CMatrix>(1, 2, std::vector<double>{1, 2})
+                     ->IsEqual(*Make<CMatrix>(2, 1, std::vector<double>{1, 2})));
+}
+
+TEST(NumberObjectsTest, OrderOnlyForIntegers) {
+    EXPECT_TRUE(Make<CInteger>(1)->IsLess(*Make<CInteger>(0xFFFFFFFFFFFFFFFF)));
+    EXPECT_EQ(ErrorOf([] { Make<CInteger>(1)->IsLess(*CItem::Real(2)); }), kErrBadArgumentType);
+    const CItem complex = Make<CComplex>(1, 0), vector = Make<CVector>(1),
+                matrix = Make<CMatrix>(1, 1);
+    for (const CItem& item : {complex, vector, matrix})
+        EXPECT_EQ(ErrorOf([&] { item->IsLess(*item); }), kErrBadArgumentType);
+}
+
+TEST(NumberObjectsTest, ElementAccessOutsideTheArrayIsInvalidSyntax) {
+    const CVector vector(std::vector<double>{1, 2});
+    EXPECT_EQ(vector.At(1), 2);
+    EXPECT_EQ(ErrorOf([&] { vector.At(2); }), kErrInvalidSyntax);
+    EXPECT_EQ(ErrorOf([&] { vector.At(-1); }), kErrInvalidSyntax);
+    CMatrix matrix(2, 3);
+    matrix.Set(1, 2, 7);
+    EXPECT_EQ(matrix.Elements()[5], 7);
+    EXPECT_EQ(ErrorOf([&] { matrix.At(2, 0); }), kErrInvalidSyntax);
+    EXPECT_EQ(ErrorOf([&] { matrix.At(0, 3); }), kErrInvalidSyntax);
+    EXPECT_EQ(ErrorOf([&] { matrix.Set(-1, 0, 1); }), kErrInvalidSyntax);
 }
 
 }  // namespace

@@ -13,11 +13,14 @@ using testing::CalculatorTest;
 
 std::string RandomLine(std::mt19937& random) {
     static const std::vector<std::string> pieces = {
-        " ",     ",",    "'",     "\"",   "(",     ")",      ":",     "<",    ">",    "<<",  ">>",
-        "[",     "]",    "{",     "}",    "#",     "_",      "1",     "2.5",  "-",    "+",   "e",
-        "E",     "-0",   ".",     "x",    "k",     "drop",   "dup",   "swap", "eval", "sto", "rcl",
-        "purge", "vars", "depth", "roll", "pick",  "dupn",   "clear", "if",   "then", "end", "for",
-        "next",  "->",   "*",     "/",    "1e308", "1e-308", "fix",   "π",    "€"};
+        " ",    ",",    "'",    "\"",    "(",    ")",     ":",    "<",    ">",     "<<",
+        ">>",   "[",    "]",    "{",     "}",    "#",     "_",    "1",    "2.5",   "-",
+        "+",    "e",    "E",    "-0",    ".",    "x",     "k",    "drop", "dup",   "swap",
+        "eval", "sto",  "rcl",  "purge", "vars", "depth", "roll", "pick", "dupn",  "clear",
+        "if",   "then", "end",  "for",   "next", "->",    "*",    "/",    "1e308", "1e-308",
+        "fix",  "π",    "€",    "#FFh",  "#1b",  "h",     "d",    "b",    ";",     "(1,2)",
+        "[[",   "]]",   "stws", "rl",    "rr",   "r->b",  "b->r", "neg",  "==",    "<",
+        "sort", "type", "plr",  "deg",   "dec"};
     std::uniform_int_distribution<size_t> count(0, 24), pick(0, pieces.size() - 1);
     std::string line;
     for (size_t n = count(random); n > 0; --n) line += pieces[pick(random)];
@@ -42,7 +45,8 @@ TEST_F(CalculatorTest, RandomLinesNeverCorruptTheStack) {
 // Damaged archives: every read either succeeds or is refused with xArchive.
 TEST_F(CalculatorTest, MutatedArchivesAreReadOrRefused) {
     CItemList items;
-    ParseObjects(u"1 \"text\" { 2 { 'x' } :t: 3 } << 4 + >> 'name'", items);
+    ParseObjects(u"1 \"text\" { 2 { 'x' } :t: 3 } << 4 + >> 'name' #5h (1,2) [1 2] [[1][2]]",
+                 items);
     items.Append(items[2]);  // a shared object, referred to by index
     CArchiveWriter writer;
     writer.WriteItemList(items);

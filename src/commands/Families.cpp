@@ -5,7 +5,8 @@
 namespace tarsel {
 
 std::span<const std::span<const CommandImpl>> AllCommandFamilies() {
-    static const std::array families{StackCommands(), ArithmeticCommands()};
+    static const std::array families{StackCommands(), ArithmeticCommands(), BinaryCommands(),
+                                     ComparisonCommands(), ListCommands()};
     return families;
 }
 

@@ -10,6 +10,9 @@ namespace tarsel {
 
 std::span<const CommandImpl> StackCommands();
 std::span<const CommandImpl> ArithmeticCommands();
+std::span<const CommandImpl> BinaryCommands();
+std::span<const CommandImpl> ComparisonCommands();
+std::span<const CommandImpl> ListCommands();
 
 // All of the above.
 std::span<const std::span<const CommandImpl>> AllCommandFamilies();

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "commands/Families.h"
+#include "commands/Whole.h"
 #include "document/DocData.h"
 #include "engine/Error.h"
 #include "objects/ObjectList.h"
@@ -73,11 +74,9 @@ void RollDown(size_t n) {
 
 // A digit count of fix, sci and eng: 0..15, fractions cut toward zero.
 int DigitsOf(const CReal& count) {
-    const double whole = std::trunc(count.Value());
-    if (std::isnan(whole) || whole > 2147483647.0 || whole < -2147483648.0)
-        throw xCommand(kErrInvalidOperation);
-    if (whole < 0 || whole > 15) throw xCommand(kErrBadArgumentValue);
-    return static_cast<int>(whole);
+    const int digits = ToInt32(count.Value());
+    if (digits < 0 || digits > 15) throw xCommand(kErrBadArgumentValue);
+    return digits;
 }
 
 CItem Depth() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Error.h"
+#include "objects/Complex.h"
 #include "objects/Locale.h"
 #include "objects/ObjectList.h"
 #include "objects/Strings.h"
@@ -51,6 +52,27 @@ NumberFormat CurrentNumberFormat() {
         format.mode = doc.GetDisplayMode();
         format.digits = doc.GetDigits();
         format.thousands = doc.GetThousandsSeparator();
+    }
+    return format;
+}
+
+IntegerFormat CurrentIntegerFormat() {
+    IntegerFormat format;
+    if (HasCurrentDoc()) {
+        const CDocData& doc = CurrentDoc();
+        format.base = doc.GetBase();
+        if (!FullPrecisionScope::Active()) format.wordSize = doc.GetWordSize();
+    }
+    return format;
+}
+
+ComplexFormat CurrentComplexFormat() {
+    ComplexFormat format;
+    if (HasCurrentDoc()) {
+        const CDocData& doc = CurrentDoc();
+        format.angleFactor = doc.GetAngleFactor();
+        format.polar =
+            doc.GetCoordinateMode() == CoordinateMode::Polar && !FullPrecisionScope::Active();
     }
     return format;
 }

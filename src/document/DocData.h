@@ -7,12 +7,12 @@
 #include <functional>
 
 #include "engine/CommandTable.h"
+#include "objects/Integer.h"
 #include "objects/Item.h"
 #include "objects/Real.h"
 
 namespace tarsel {
 
-enum class Base { Bin = 0, Oct = 1, Dec = 2, Hex = 3 };
 enum class AngleMode { Deg = 0, Grad = 1, Rad = 2 };
 enum class CoordinateMode { Rectangular = 0, Polar = 1 };
 

@@ -46,10 +46,13 @@ void CArchiveWriter::WriteDword(std::uint32_t value) {
     WriteWord(static_cast<std::uint16_t>(value >> 16));
 }
 
+void CArchiveWriter::WriteQword(std::uint64_t value) {
+    WriteDword(static_cast<std::uint32_t>(value));
+    WriteDword(static_cast<std::uint32_t>(value >> 32));
+}
+
 void CArchiveWriter::WriteDouble(double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
-    WriteDword(static_cast<std::uint32_t>(bits));
-    WriteDword(static_cast<std::uint32_t>(bits >> 32));
+    WriteQword(std::bit_cast<std::uint64_t>(value));
 }
 
 void CArchiveWriter::WriteString(TextView text) {
@@ -133,9 +136,13 @@ std::uint32_t CArchiveReader::ReadDword() {
     return low | (static_cast<std::uint32_t>(ReadWord()) << 16);
 }
 
-double CArchiveReader::ReadDouble() {
+std::uint64_t CArchiveReader::ReadQword() {
     const std::uint64_t low = ReadDword();
-    return std::bit_cast<double>(low | (static_cast<std::uint64_t>(ReadDword()) << 32));
+    return low | (static_cast<std::uint64_t>(ReadDword()) << 32);
+}
+
+double CArchiveReader::ReadDouble() {
+    return std::bit_cast<double>(ReadQword());
 }
 
 Text CArchiveReader::ReadString() {

@@ -42,6 +42,7 @@ public:
     void WriteWord(std::uint16_t value);
     void WriteDword(std::uint32_t value);
     void WriteInt32(std::int32_t value) { WriteDword(static_cast<std::uint32_t>(value)); }
+    void WriteQword(std::uint64_t value);
     void WriteDouble(double value);
     void WriteString(TextView text);
     void WriteItem(const CItem& item);
@@ -67,6 +68,7 @@ public:
     std::uint16_t ReadWord();
     std::uint32_t ReadDword();
     std::int32_t ReadInt32() { return static_cast<std::int32_t>(ReadDword()); }
+    std::uint64_t ReadQword();
     double ReadDouble();
     Text ReadString();
     CItem ReadItem();

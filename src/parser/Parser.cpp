@@ -1,6 +1,9 @@
 #include "parser/Parser.h"
 
 #include "engine/Error.h"
+#include "objects/Array.h"
+#include "objects/Complex.h"
+#include "objects/Integer.h"
 #include "objects/Locale.h"
 #include "objects/ObjectList.h"
 #include "objects/Real.h"
@@ -10,8 +13,8 @@
 namespace tarsel {
 namespace {
 
-// Binary integers, complex numbers, vectors, matrices and unit values are read by
-// their classes' own parsers; a build without those classes refuses their text.
+// Unit values are read by their class's own parser; a build without that class
+// refuses their text.
 CItem Unreadable(TextView) {
     throw xCommand(kErrInvalidSyntax);
 }
@@ -24,7 +27,8 @@ struct PieceParsers {
     CItem (*unitValue)(TextView);
 };
 
-constexpr PieceParsers kParsers{&Unreadable, &Unreadable, &Unreadable, &Unreadable, &Unreadable};
+constexpr PieceParsers kParsers{&ParseInteger, &ParseComplex, &ParseVector, &ParseMatrix,
+                                &Unreadable};
 
 bool IsWhite(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';

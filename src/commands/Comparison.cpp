@@ -1,0 +1,123 @@
+// Comparison and logic: truth values are the reals 1 and 0, and every real other than
+// 0 counts as true.
+#include "commands/Families.h"
+#include "document/DocData.h"
+#include "objects/Integer.h"
+#include "objects/Real.h"
+#include "objects/Strings.h"
+#include "programs/Program.h"
+
+namespace tarsel {
+namespace {
+
+CItem Truth(bool value) {
+    return CItem::Real(value ? 1.0 : 0.0);
+}
+
+const CBaseStackObject& Untagged(const CBaseStackObject& object) {
+    const auto* tag = As<CTag>(&object);
+    return tag && tag->GetObject() ? *tag->GetObject() : object;
+}
+
+// `==` never widens: objects of different classes are simply unequal. A tag on either
+// side is looked through, one level.
+template <class A, class B>
+CItem Equal(const A& a, const B& b) {
+    return Truth(Untagged(a).IsEqual(Untagged(b)));
+}
+
+// `<>` evaluates copies of its arguments followed by `==` and `not`, as a program would.
+CItem NotEqual(const CBaseStackObject& a, const CBaseStackObject& b) {
+    CItemList sequence;
+    sequence.Append(a.Clone());
+    sequence.Append(b.Clone());
+    sequence.Append(Make<CName>(Text(u"=="), false));
+    sequence.Append(Make<CName>(Text(u"not"), false));
+    EvaluateItems(sequence);
+    return {};
+}
+
+// The orderings, for each class that has one.
+template <class T>
+CItem Less(const T& a, const T& b) {
+    return Truth(a.IsLess(b));
+}
+template <class T>
+CItem LessOrEqual(const T& a, const T& b) {
+    return Truth(a.IsLess(b) || a.IsEqual(b));
+}
+template <class T>
+CItem Greater(const T& a, const T& b) {
+    return Truth(!a.IsLess(b) && !a.IsEqual(b));
+}
+template <class T>
+CItem GreaterOrEqual(const T& a, const T& b) {
+    return Truth(!a.IsLess(b));
+}
+
+bool IsTrue(const CReal& x) {
+    return x.Value() != 0.0;
+}
+
+CItem And(const CReal& a, const CReal& b) {
+    return Truth(IsTrue(a) && IsTrue(b));
+}
+CItem Or(const CReal& a, const CReal& b) {
+    return Truth(IsTrue(a) || IsTrue(b));
+}
+CItem Xor(const CReal& a, const CReal& b) {
+    return Truth(IsTrue(a) != IsTrue(b));
+}
+CItem Not(const CReal& x) {
+    return Truth(!IsTrue(x));
+}
+
+void PushAndEvaluate(const CBaseStackObject& object) {
+    CurrentDoc().Push(object.Clone());
+    EvaluateTopOfStack();
+}
+
+CItem IfThen(const CReal& test, const CBaseStackObject& object) {
+    if (IsTrue(test)) PushAndEvaluate(object);
+    return {};
+}
+
+CItem IfThenElse(const CReal& test, const CBaseStackObject& then,
+                 const CBaseStackObject& otherwise) {
+    PushAndEvaluate(IsTrue(test) ? then : otherwise);
+    return {};
+}
+
+constexpr CommandImpl kCommands[] = {
+    Def<&Equal<CTag, CTag>>("=="),
+    Def<&Equal<CTag, CBaseStackObject>>("=="),
+    Def<&Equal<CBaseStackObject, CTag>>("=="),
+    Def<&Equal<CBaseStackObject, CBaseStackObject>>("=="),
+    Def<&NotEqual>("<>"),
+    Def<&Less<CReal>>("<"),
+    Def<&Less<CInteger>>("<"),
+    Def<&Less<CCharString>>("<"),
+    Def<&LessOrEqual<CReal>>("<="),
+    Def<&LessOrEqual<CInteger>>("<="),
+    Def<&LessOrEqual<CCharString>>("<="),
+    Def<&Greater<CReal>>(">"),
+    Def<&Greater<CInteger>>(">"),
+    Def<&Greater<CCharString>>(">"),
+    Def<&GreaterOrEqual<CReal>>(">="),
+    Def<&GreaterOrEqual<CInteger>>(">="),
+    Def<&GreaterOrEqual<CCharString>>(">="),
+    Def<&And>("and"),
+    Def<&Or>("or"),
+    Def<&Xor>("xor"),
+    Def<&Not>("not"),
+    Def<&IfThen>("ift"),
+    Def<&IfThenElse>("ifte"),
+};
+
+}  // namespace
+
+std::span<const CommandImpl> ComparisonCommands() {
+    return kCommands;
+}
+
+}  // namespace tarsel

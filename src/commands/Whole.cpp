@@ -1,0 +1,15 @@
+#include "commands/Whole.h"
+
+#include <cmath>
+
+#include "engine/Error.h"
+
+namespace tarsel {
+
+std::int32_t ToInt32(double x) {
+    const double whole = std::trunc(x);
+    if (!(whole >= -2147483648.0 && whole <= 2147483647.0)) throw xCommand(kErrInvalidOperation);
+    return static_cast<std::int32_t>(whole);
+}
+
+}  // namespace tarsel
