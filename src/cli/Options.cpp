@@ -88,7 +88,8 @@ line that failed (the stack is then as it was before the line).
 Otherwise tarsel-cli runs non-interactively: the -e texts, or else each line of
 standard input, are run in order, each as one entry line. A failing line writes its
 error line ("NAME error:  TEXT") to standard error and the run goes on. At the end the
-stack is written to standard output, deepest level first, one object per line.
+stack is written to standard output, deepest level first, one object per line (in
+display form a matrix takes one line per row).
 Exit status: 0 when every line succeeded, 1 when a line failed, 2 for bad options.
 
 Options:

@@ -26,11 +26,12 @@ CItem ParseComplex(TextView text) {
     size_t split = rest.find(GetLocaleCharacters().listSeparator);
     if (split == 0 || split == TextView::npos) split = rest.find(u' ');
     if (split == 0 || split == TextView::npos) throw xCommand(kErrInvalidSyntax);
+    const char16_t point = GetLocaleCharacters().decimalPoint;
+    // The first part is read before the second is looked at: its error comes first.
+    const double re = ParseRealValue(Trimmed(rest.substr(0, split)), point);
     const size_t close = rest.rfind(u')');
     const size_t end = close == TextView::npos ? rest.size() : close;
     if (end <= split + 1) throw xCommand(kErrInvalidSyntax);
-    const char16_t point = GetLocaleCharacters().decimalPoint;
-    const double re = ParseRealValue(Trimmed(rest.substr(0, split)), point);
     const double im = ParseRealValue(Trimmed(rest.substr(split + 1, end - split - 1)), point);
     return Make<CComplex>(re, im);
 }

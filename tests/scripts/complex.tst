@@ -34,6 +34,14 @@
 > (1e999,1)
 ! INPUT error:  Overflow.
 
+# The first part is read before the second is checked.
+> (1e999,)
+! INPUT error:  Overflow.
+
+# A second part of blanks only is not empty: it reads as 0.
+> (1, )
+= (1,0)
+
 # A piece right before "(" ends there.
 > 1(2,3)
 = 1
