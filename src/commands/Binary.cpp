@@ -2,6 +2,7 @@
 // within the word size, conversions and the word size itself. Nothing here cuts a
 // result to the word size; only the text and the rotations' carry bit use it.
 #include <cstdint>
+#include <functional>
 
 #include "commands/Families.h"
 #include "commands/Whole.h"
@@ -19,55 +20,30 @@ CItem IntegerOf(Word value) {
     return Make<CInteger>(value);
 }
 
-template <Word (*F)(Word, Word)>
+// F is a function or a function object of the standard library.
+template <auto F>
 CItem Binary(const CInteger& a, const CInteger& b) {
     return IntegerOf(F(a.Value(), b.Value()));
 }
 
-template <Word (*F)(Word)>
+template <auto F>
 CItem Unary(const CInteger& v) {
     return IntegerOf(F(v.Value()));
 }
 
-Word Add(Word a, Word b) {
-    return a + b;
-}
-Word Subtract(Word a, Word b) {
-    return a - b;
-}
-Word Multiply(Word a, Word b) {
-    return a * b;
-}
 Word Divide(Word a, Word b) {
     if (b == 0) throw xCommand(kErrDivisionByZero);
     return a / b;
 }
-Word And(Word a, Word b) {
-    return a & b;
-}
-Word Or(Word a, Word b) {
-    return a | b;
-}
-Word Xor(Word a, Word b) {
-    return a ^ b;
-}
-Word Negate(Word v) {
-    return Word{0} - v;
-}
-Word Not(Word v) {
-    return ~v;
-}
+
+template <int Bits>
 Word ShiftLeft(Word v) {
-    return v << 1;
+    return v << Bits;
 }
-Word ShiftLeftByte(Word v) {
-    return v << 8;
-}
+
+template <int Bits>
 Word ShiftRight(Word v) {
-    return v >> 1;
-}
-Word ShiftRightByte(Word v) {
-    return v >> 8;
+    return v >> Bits;
 }
 
 int WordSize() {
@@ -116,19 +92,19 @@ CItem StoreWordSize(const CReal& size) {
 }
 
 constexpr CommandImpl kCommands[] = {
-    Def<&Binary<&Add>>("+"),
-    Def<&Binary<&Subtract>>("-"),
-    Def<&Binary<&Multiply>>("*"),
+    Def<&Binary<std::plus<Word>{}>>("+"),
+    Def<&Binary<std::minus<Word>{}>>("-"),
+    Def<&Binary<std::multiplies<Word>{}>>("*"),
     Def<&Binary<&Divide>>("/"),
-    Def<&Unary<&Negate>>("neg"),
-    Def<&Binary<&And>>("and"),
-    Def<&Binary<&Or>>("or"),
-    Def<&Binary<&Xor>>("xor"),
-    Def<&Unary<&Not>>("not"),
-    Def<&Unary<&ShiftLeft>>("sl"),
-    Def<&Unary<&ShiftLeftByte>>("slb"),
-    Def<&Unary<&ShiftRight>>("sr"),
-    Def<&Unary<&ShiftRightByte>>("srb"),
+    Def<&Unary<std::negate<Word>{}>>("neg"),  // unsigned: 2^64 - v
+    Def<&Binary<std::bit_and<Word>{}>>("and"),
+    Def<&Binary<std::bit_or<Word>{}>>("or"),
+    Def<&Binary<std::bit_xor<Word>{}>>("xor"),
+    Def<&Unary<std::bit_not<Word>{}>>("not"),
+    Def<&Unary<&ShiftLeft<1>>>("sl"),
+    Def<&Unary<&ShiftLeft<8>>>("slb"),
+    Def<&Unary<&ShiftRight<1>>>("sr"),
+    Def<&Unary<&ShiftRight<8>>>("srb"),
     Def<&Unary<&RotateLeft>>("rl"),
     Def<&Unary<&RotateByte<&RotateLeft>>>("rlb"),
     Def<&Unary<&RotateRight>>("rr"),
