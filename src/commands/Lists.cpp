@@ -21,31 +21,24 @@ CItem Sort(const CObjectList& list) {
     return Make<CObjectList>(CItemList(std::move(items)));
 }
 
+struct ClassType {
+    ClassId id;
+    int number;
+};
+
+constexpr ClassType kTypeNumbers[] = {
+    {ClassId::Real, 0},      {ClassId::Complex, 1},     {ClassId::CharString, 2},
+    {ClassId::Vector, 3},    {ClassId::Matrix, 3},      {ClassId::ObjectList, 5},
+    {ClassId::Name, 6},      {ClassId::Integer, 10},    {ClassId::Tag, 12},
+    {ClassId::RealUnit, 13}, {ClassId::SingleUnit, 13},
+};
+
+constexpr int kProgramTypeNumber = 8;  // every program and structure
+
 constexpr int TypeNumber(ClassId id) {
-    switch (id) {
-        case ClassId::Real:
-            return 0;
-        case ClassId::Complex:
-            return 1;
-        case ClassId::CharString:
-            return 2;
-        case ClassId::Vector:
-        case ClassId::Matrix:
-            return 3;
-        case ClassId::ObjectList:
-            return 5;
-        case ClassId::Name:
-            return 6;
-        case ClassId::Integer:
-            return 10;
-        case ClassId::Tag:
-            return 12;
-        case ClassId::RealUnit:
-        case ClassId::SingleUnit:
-            return 13;
-        default:
-            return 8;  // every program and structure
-    }
+    for (const ClassType& entry : kTypeNumbers)
+        if (entry.id == id) return entry.number;
+    return kProgramTypeNumber;
 }
 
 template <class T>

@@ -7,18 +7,6 @@
 #include "objects/Real.h"
 
 namespace tarsel {
-namespace {
-
-TextView Trimmed(TextView text) {
-    const auto white = [](char16_t c) {
-        return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
-    };
-    while (!text.empty() && white(text.front())) text.remove_prefix(1);
-    while (!text.empty() && white(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-}  // namespace
 
 CItem ParseComplex(TextView text) {
     TextView rest = text.substr(1);
@@ -28,11 +16,12 @@ CItem ParseComplex(TextView text) {
     if (split == 0 || split == TextView::npos) throw xCommand(kErrInvalidSyntax);
     const char16_t point = GetLocaleCharacters().decimalPoint;
     // The first part is read before the second is looked at: its error comes first.
-    const double re = ParseRealValue(Trimmed(rest.substr(0, split)), point);
+    const double re = ParseRealValue(TrimWhiteSpace(rest.substr(0, split)), point);
     const size_t close = rest.rfind(u')');
     const size_t end = close == TextView::npos ? rest.size() : close;
     if (end <= split + 1) throw xCommand(kErrInvalidSyntax);
-    const double im = ParseRealValue(Trimmed(rest.substr(split + 1, end - split - 1)), point);
+    const double im =
+        ParseRealValue(TrimWhiteSpace(rest.substr(split + 1, end - split - 1)), point);
     return Make<CComplex>(re, im);
 }
 
@@ -61,10 +50,9 @@ CItem CComplex::Clone() const {
 }
 
 Text CComplex::ToText(TextForm form) const {
-    const ComplexFormat complexFormat = CurrentComplexFormat();
     double first = re_;
     double second = im_;
-    if (complexFormat.polar) {
+    if (CurrentComplexFormat().polar) {
         // Showing a number must never fail a command: the squares of parts beyond about
         // 1e154 overflow, so such a modulus is taken without them (it shows as Inf only
         // when the modulus itself is out of range).
@@ -72,7 +60,7 @@ Text CComplex::ToText(TextForm form) const {
             first = Modulus();
             if (std::isinf(first) && std::isfinite(re_) && std::isfinite(im_))
                 first = std::hypot(re_, im_);
-            second = std::atan2(im_, re_) / complexFormat.angleFactor;
+            second = Angle();
             return 0;
         });
     }

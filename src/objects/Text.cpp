@@ -73,6 +73,15 @@ std::string ToUtf8(TextView t) {
     return out;
 }
 
+TextView TrimWhiteSpace(TextView text) {
+    const auto white = [](char16_t c) {
+        return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+    };
+    while (!text.empty() && white(text.front())) text.remove_prefix(1);
+    while (!text.empty() && white(text.back())) text.remove_suffix(1);
+    return text;
+}
+
 bool EqualsIgnoringAsciiCase(TextView a, TextView b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(),

@@ -13,6 +13,8 @@ using TextView = std::u16string_view;
 Text FromUtf8(std::string_view utf8);
 std::string ToUtf8(TextView text);
 
+// `text` without the blanks, tabs and line breaks at either end.
+TextView TrimWhiteSpace(TextView text);
 
 // Case folding of A..Z only: command names and keywords ignore the case of
 // these letters and nothing else.

@@ -15,23 +15,8 @@ namespace {
 
 // Unit values are read by their class's own parser; a build without that class
 // refuses their text.
-CItem Unreadable(TextView) {
+CItem ParseUnitValue(TextView) {
     throw xCommand(kErrInvalidSyntax);
-}
-
-struct PieceParsers {
-    CItem (*integer)(TextView);
-    CItem (*complex)(TextView);
-    CItem (*vector)(TextView);
-    CItem (*matrix)(TextView);
-    CItem (*unitValue)(TextView);
-};
-
-constexpr PieceParsers kParsers{&ParseInteger, &ParseComplex, &ParseVector, &ParseMatrix,
-                                &Unreadable};
-
-bool IsWhite(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
 
 bool IsDigit(char16_t c) {
@@ -50,7 +35,7 @@ struct QuotedConstruct {
 constexpr QuotedConstruct kQuotedConstructs[] = {
     {u'"', u'"', &ParseString},
     {u'\'', u'\'', &ParseName},
-    {u'(', u')', kParsers.complex},
+    {u'(', u')', &ParseComplex},
     {u':', u':', &ParseTag},
 };
 
@@ -72,31 +57,29 @@ bool IsNumberPiece(TextView piece, char16_t point) {
 }  // namespace
 
 CItem ParseToken(TextView piece) {
-    while (!piece.empty() && IsWhite(piece.front())) piece.remove_prefix(1);
-    while (!piece.empty() && IsWhite(piece.back())) piece.remove_suffix(1);
+    piece = TrimWhiteSpace(piece);
     if (piece.empty()) return {};
     const char16_t first = piece.front();
     if (piece.size() >= 2 && piece.starts_with(u"<<")) return ParseProgram(piece);
     switch (first) {
         case u'#':
-            return kParsers.integer(piece);
+            return ParseInteger(piece);
         case u'\'':
             return ParseName(piece);
         case u'"':
             return ParseString(piece);
         case u'[':
-            return piece.find(u'[', 1) != TextView::npos ? kParsers.matrix(piece)
-                                                         : kParsers.vector(piece);
+            return piece.find(u'[', 1) != TextView::npos ? ParseMatrix(piece) : ParseVector(piece);
         case u'{':
             return ParseList(piece);
         case u'(':
-            return kParsers.complex(piece);
+            return ParseComplex(piece);
         case u':':
             return ParseTag(piece);
         default:
             break;
     }
-    if (piece.find(u'_') != TextView::npos) return kParsers.unitValue(piece);
+    if (piece.find(u'_') != TextView::npos) return ParseUnitValue(piece);
     const char16_t point = GetLocaleCharacters().decimalPoint;
     if (!IsNumberPiece(piece, point)) return ParseName(piece);
     if (IsDigit(first) || first == point || first == u'-' || first == u'+') return ParseReal(piece);
@@ -150,7 +133,7 @@ void SplitObjects(TextView text, CItemList& out) {
                 --bracketDepth;
             }
             if (bracketDepth == 0) {
-                finishWith(matrix ? kParsers.matrix : kParsers.vector);
+                finishWith(matrix ? &ParseMatrix : &ParseVector);
                 matrix = false;
             }
         } else if (braceDepth != 0) {
