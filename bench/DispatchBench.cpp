@@ -33,22 +33,25 @@ void operator delete(void* memory, std::size_t) noexcept {
 namespace tarsel {
 namespace {
 
-void RunCommandAddReals(benchmark::State& state) {
+// One command on real arguments, the arguments pushed afresh for every run.
+void RunCommandOnReals(benchmark::State& state, const char16_t* name, int arity) {
     CDocData doc;
-    const CCommandBase& plus = *doc.Commands().Find(u"+");
+    const CCommandBase& command = *doc.Commands().Find(name);
     const CItem a = CItem::Real(1.5), b = CItem::Real(2.25);
     doc.Stack().Reserve(8);
     const long before = g_allocations.load();
     for (auto _ : state) {
-        doc.Push(a);
+        if (arity == 2) doc.Push(a);
         doc.Push(b);
-        RunCommand(plus);
+        RunCommand(command);
         benchmark::DoNotOptimize(doc.Pop());
     }
     state.counters["allocations"] = benchmark::Counter(
         static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(RunCommandAddReals);
+BENCHMARK_CAPTURE(RunCommandOnReals, Add, u"+", 2);
+BENCHMARK_CAPTURE(RunCommandOnReals, Multiply, u"*", 2);
+BENCHMARK_CAPTURE(RunCommandOnReals, Sin, u"sin", 1);
 
 void RunCommandSwap(benchmark::State& state) {
     CDocData doc;

@@ -1,38 +1,11 @@
-// Arithmetic on real numbers.
+// Arithmetic, powers and logarithms on real and complex numbers.
 #include <cmath>
 
-#include "commands/Arithmetic.h"
 #include "commands/Families.h"
-#include "engine/Error.h"
-#include "objects/Real.h"
+#include "commands/ScalarCallbacks.h"
+#include "commands/ScalarMath.h"
 
 namespace tarsel {
-
-double CancellationCleanup(double p, double q, double r) {
-    if (!std::isfinite(r)) return r;  // an overflow or invalid operation fails the command anyway
-    // Cheap tests that settle most cases without logarithms: a result at least as large as
-    // p has an exponent no smaller than p's, and operands whose binary exponents differ
-    // by more than 4 (a factor above 16) cannot share their decimal exponent.
-    if (std::fabs(r) >= std::fabs(p)) return r;
-    if (p != 0.0 && q != 0.0 && std::abs(std::ilogb(p) - std::ilogb(q)) > 4) return r;
-    return WithoutFloatingPointFlags([&] {
-        const int d = DecimalExponent(p);
-        if (d != DecimalExponent(q)) return r;
-        const int resultExponent = DecimalExponent(r);
-        if (resultExponent >= d) return r;
-        if (d - resultExponent > 15) return 0.0;
-        const int places = 14 - d;
-        if (places <= 300) {
-            const double scale = std::pow(10.0, places);
-            return std::floor(r * scale + 0.5) / scale;
-        }
-        // Operands near the bottom of the double range: 10^places overflows a double,
-        // so the same rounding is done with the wider exponent range of long double.
-        const long double scale = std::pow(10.0L, places);
-        return static_cast<double>(std::floor(static_cast<long double>(r) * scale + 0.5L) / scale);
-    });
-}
-
 namespace {
 
 CItem Add(const CReal& a, const CReal& b) {
@@ -53,11 +26,134 @@ CItem Divide(const CReal& a, const CReal& b) {
     return CItem::Real(a.Value() / b.Value());
 }
 
+// Each part is cleaned up with its own two operand parts.
+CItem AddComplex(const CComplex& a, const CComplex& b) {
+    return Make<CComplex>(CancellationCleanup(a.Re(), b.Re(), a.Re() + b.Re()),
+                          CancellationCleanup(a.Im(), b.Im(), a.Im() + b.Im()));
+}
+
+CItem SubtractComplex(const CComplex& a, const CComplex& b) {
+    return Make<CComplex>(CancellationCleanup(a.Re(), b.Re(), a.Re() - b.Re()),
+                          CancellationCleanup(a.Im(), b.Im(), a.Im() - b.Im()));
+}
+
+ComplexNumber Product(ComplexNumber a, ComplexNumber b) {
+    return a * b;
+}
+
+ComplexNumber Quotient(ComplexNumber a, ComplexNumber b) {
+    return a / b;
+}
+
+double RealPower(double a, double b) {
+    return std::pow(a, b);
+}
+
+CItem PowerOfReals(const CReal& a, const CReal& b) {
+    return RealOrComplex(&RealPower, &Power, a.Value(), b.Value());
+}
+
+// The real root is the power 1 / b, with the power's complex continuation.
+CItem RootOfReals(const CReal& a, const CReal& b) {
+    const double exponent = Checked(1.0 / b.Value());
+    return RealOrComplex(&RealPower, &Power, a.Value(), exponent);
+}
+
+double Negate(double x) {
+    return -x;
+}
+double Invert(double x) {
+    return 1.0 / x;
+}
+double Squared(double x) {
+    return x * x;
+}
+double Absolute(double x) {
+    return std::fabs(x);
+}
+double SignOf(double x) {
+    return x == 0.0 ? 0.0 : x / std::fabs(x);
+}
+double SquareRoot(double x) {
+    return std::sqrt(x);
+}
+
+ComplexNumber Negate(ComplexNumber z) {
+    return {-z.re, -z.im};
+}
+
+CItem AbsoluteComplex(const CComplex& z) {
+    return CItem::Real(Modulus(ValueOf(z)).Value());
+}
+
+double Percent(double a, double b) {
+    return a * b / 100.0;
+}
+double PercentChange(double a, double b) {
+    return (b - a) * 100.0 / a;
+}
+double PercentTotal(double a, double b) {
+    return b * 100.0 / a;
+}
+
+// The remainder takes the sign of the divisor; a zero divisor leaves a as it is.
+double Modulo(double a, double b) {
+    if (b == 0.0) return a;
+    const double r = std::fmod(a, b);
+    if ((r < 0.0 && b > 0.0) || (r > 0.0 && b < 0.0)) return r + b;
+    return r;
+}
+
+double Exponential(double x) {
+    return std::exp(x);
+}
+double PowerOfTen(double x) {
+    return std::pow(10.0, x);
+}
+double NaturalLog(double x) {
+    return std::log(x);
+}
+double CommonLog(double x) {
+    return std::log10(x);
+}
+
 constexpr CommandImpl kCommands[] = {
     Def<&Add>("+"),
+    Def<&AddComplex>("+"),
     Def<&Subtract>("-"),
+    Def<&SubtractComplex>("-"),
     Def<&Multiply>("*"),
+    Def<&OfComplexPair<&Product>>("*"),
     Def<&Divide>("/"),
+    Def<&OfComplexPair<&Quotient>>("/"),
+    Def<&PowerOfReals>("^"),
+    Def<&OfComplexPair<&Power>>("^"),
+    Def<&RootOfReals>("xroot"),
+    Def<&OfComplexPair<&Root>>("xroot"),
+    Def<&OfReal<&Negate>>("neg"),
+    Def<&OfComplex<&Negate>>("neg"),
+    Def<&OfReal<&Invert>>("inv"),
+    Def<&OfComplex<&Inverse>>("inv"),
+    Def<&OfReal<&Squared>>("sq"),
+    Def<&OfComplex<&Square>>("sq"),
+    Def<&WithComplexFallback<&SquareRoot, &Sqrt>>("sqrt"),
+    Def<&OfComplex<&Sqrt>>("sqrt"),
+    Def<&OfReal<&Absolute>>("abs"),
+    Def<&AbsoluteComplex>("abs"),
+    Def<&OfReal<&SignOf>>("sign"),
+    Def<&OfComplex<&Sign>>("sign"),
+    Def<&OfRealPair<&Percent>>("%"),
+    Def<&OfRealPair<&PercentChange>>("%ch"),
+    Def<&OfRealPair<&PercentTotal>>("%t"),
+    Def<&OfRealPair<&Modulo>>("mod"),
+    Def<&OfReal<&Exponential>>("exp"),
+    Def<&OfComplex<&Exp>>("exp"),
+    Def<&OfReal<&PowerOfTen>>("alog"),
+    Def<&OfComplex<&TenToThe>>("alog"),
+    Def<&WithComplexFallback<&NaturalLog, &Ln>>("ln"),
+    Def<&OfComplex<&Ln>>("ln"),
+    Def<&WithComplexFallback<&CommonLog, &Log10>>("log"),
+    Def<&OfComplex<&Log10>>("log"),
 };
 
 }  // namespace

@@ -5,8 +5,9 @@
 namespace tarsel {
 
 std::span<const std::span<const CommandImpl>> AllCommandFamilies() {
-    static const std::array families{StackCommands(), ArithmeticCommands(), BinaryCommands(),
-                                     ComparisonCommands(), ListCommands()};
+    static const std::array families{
+        StackCommands(),  ArithmeticCommands(), TrigonometryCommands(), PartCommands(),
+        NumberCommands(), BinaryCommands(),     ComparisonCommands(),   ListCommands()};
     return families;
 }
 

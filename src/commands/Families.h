@@ -10,6 +10,9 @@ namespace tarsel {
 
 std::span<const CommandImpl> StackCommands();
 std::span<const CommandImpl> ArithmeticCommands();
+std::span<const CommandImpl> TrigonometryCommands();
+std::span<const CommandImpl> PartCommands();
+std::span<const CommandImpl> NumberCommands();
 std::span<const CommandImpl> BinaryCommands();
 std::span<const CommandImpl> ComparisonCommands();
 std::span<const CommandImpl> ListCommands();

@@ -12,4 +12,11 @@ std::int32_t ToInt32(double x) {
     return static_cast<std::int32_t>(whole);
 }
 
+std::int64_t ToInt64(double x) {
+    const double whole = std::trunc(x);
+    if (!(whole >= -9223372036854775808.0 && whole < 9223372036854775808.0))
+        throw xCommand(kErrInvalidOperation);
+    return static_cast<std::int64_t>(whole);
+}
+
 }  // namespace tarsel

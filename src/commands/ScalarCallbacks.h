@@ -1,0 +1,44 @@
+// Command callbacks built from number functions: the real or complex function of the
+// arguments, as a new object.
+#pragma once
+
+#include "commands/ComplexMath.h"
+#include "objects/Complex.h"
+#include "objects/Real.h"
+
+namespace tarsel {
+
+template <double (*F)(double)>
+CItem OfReal(const CReal& x) {
+    return CItem::Real(F(x.Value()));
+}
+
+template <double (*F)(double, double)>
+CItem OfRealPair(const CReal& a, const CReal& b) {
+    return CItem::Real(F(a.Value(), b.Value()));
+}
+
+template <ComplexNumber (*F)(ComplexNumber)>
+CItem OfComplex(const CComplex& z) {
+    return ComplexItem(F(ValueOf(z)));
+}
+
+template <ComplexNumber (*F)(ComplexNumber, ComplexNumber)>
+CItem OfComplexPair(const CComplex& a, const CComplex& b) {
+    return ComplexItem(F(ValueOf(a), ValueOf(b)));
+}
+
+// For a real argument whose function has a complex continuation: the real function
+// first; when it or the floating-point check after it fails (a negative square root,
+// the logarithm of 0, ...), the flags are cleared and the complex function of (x, 0)
+// is the result instead. Only a fault of the complex function fails the command.
+CItem RealOrComplex(double (*real)(double), ComplexNumber (*complex)(ComplexNumber), double x);
+CItem RealOrComplex(double (*real)(double, double),
+                    ComplexNumber (*complex)(ComplexNumber, ComplexNumber), double a, double b);
+
+template <double (*Real)(double), ComplexNumber (*Complex)(ComplexNumber)>
+CItem WithComplexFallback(const CReal& x) {
+    return RealOrComplex(Real, Complex, x.Value());
+}
+
+}  // namespace tarsel
