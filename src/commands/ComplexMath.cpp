@@ -13,6 +13,15 @@ CheckedDouble Ln10() {
     return std::log(10.0);
 }
 
+// p * q + sign * r * s, the left product first: with both products faulty, the error is
+// the left one's, as when the formula is evaluated as written.
+CheckedDouble SumOfProducts(CheckedDouble p, CheckedDouble q, CheckedDouble r, CheckedDouble s,
+                            double sign) {
+    const CheckedDouble left = p * q;
+    const CheckedDouble right = r * s;
+    return sign > 0 ? left + right : left - right;
+}
+
 bool IsNegative(CheckedDouble x) {
     return x.Value() < 0.0;
 }
@@ -36,16 +45,19 @@ ComplexNumber operator-(ComplexNumber a, ComplexNumber b) {
 }
 
 ComplexNumber operator*(ComplexNumber a, ComplexNumber b) {
-    return {a.re * b.re - a.im * b.im, a.im * b.re + a.re * b.im};
+    const CheckedDouble re = SumOfProducts(a.re, b.re, a.im, b.im, -1.0);
+    return {re, SumOfProducts(a.im, b.re, a.re, b.im, 1.0)};
 }
 
 ComplexNumber operator/(ComplexNumber a, ComplexNumber b) {
-    const CheckedDouble c = b.im * b.im + b.re * b.re;
-    return {(a.im * b.im + a.re * b.re) / c, (a.im * b.re - a.re * b.im) / c};
+    const CheckedDouble c = SumOfProducts(b.im, b.im, b.re, b.re, 1.0);
+    const CheckedDouble re = SumOfProducts(a.im, b.im, a.re, b.re, 1.0);
+    const CheckedDouble im = SumOfProducts(a.im, b.re, a.re, b.im, -1.0);
+    return {re / c, im / c};
 }
 
 CheckedDouble Modulus(ComplexNumber z) {
-    return Sqrt(z.re * z.re + z.im * z.im);
+    return Sqrt(SumOfProducts(z.re, z.re, z.im, z.im, 1.0));
 }
 
 ComplexNumber Sqrt(ComplexNumber z) {
@@ -70,16 +82,18 @@ ComplexNumber Power(ComplexNumber a, ComplexNumber b) {
 }
 
 ComplexNumber Root(ComplexNumber a, ComplexNumber b) {
-    return Exp((kOne / b) * Ln(a));
+    const ComplexNumber exponent = kOne / b;
+    return Exp(exponent * Ln(a));
 }
 
 ComplexNumber Inverse(ComplexNumber z) {
-    const CheckedDouble c = z.re * z.re + z.im * z.im;
+    const CheckedDouble c = SumOfProducts(z.re, z.re, z.im, z.im, 1.0);
     return {z.re / c, -z.im / c};
 }
 
 ComplexNumber Square(ComplexNumber z) {
-    return {z.re * z.re - z.im * z.im, 2.0 * z.re * z.im};
+    const CheckedDouble re = SumOfProducts(z.re, z.re, z.im, z.im, -1.0);
+    return {re, 2.0 * z.re * z.im};
 }
 
 ComplexNumber Sign(ComplexNumber z) {

@@ -57,7 +57,10 @@ double Gamma(double y) {
                             1.231739572450155 / (t + 4.0) + 0.001208650973866179 / (t + 5.0) -
                             5.395239384953e-6 / (t + 6.0);
     const CheckedDouble u = t + 5.5;
-    return (Sqrt(2.0 * std::numbers::pi) * Pow(u, t + 0.5) * Exp(-u) * s).Value();
+    // In the order written, so that for large y the power's overflow comes first.
+    const CheckedDouble power = Pow(u, t + 0.5);
+    const CheckedDouble exponential = Exp(-u);
+    return (Sqrt(2.0 * std::numbers::pi) * power * exponential * s).Value();
 }
 
 double Factorial(double x) {
@@ -65,7 +68,8 @@ double Factorial(double x) {
     if (x != std::floor(x)) {
         if (x >= 0.0) return Gamma(x + 1.0);
         const CheckedDouble c = -x;
-        return (std::numbers::pi / (Sin(std::numbers::pi * c) * Gamma(c.Value()))).Value();
+        const CheckedDouble sine = Sin(std::numbers::pi * c);
+        return (std::numbers::pi / (sine * Gamma(c.Value()))).Value();
     }
     if (x < 0.0) return (x - 1.0) * 1.7976931348623157e308;  // overflows on purpose
     double product = 1.0;
