@@ -13,14 +13,15 @@ using testing::CalculatorTest;
 
 std::string RandomLine(std::mt19937& random) {
     static const std::vector<std::string> pieces = {
-        " ",    ",",    "'",    "\"",    "(",    ")",     ":",    "<",    ">",     "<<",
-        ">>",   "[",    "]",    "{",     "}",    "#",     "_",    "1",    "2.5",   "-",
-        "+",    "e",    "E",    "-0",    ".",    "x",     "k",    "drop", "dup",   "swap",
-        "eval", "sto",  "rcl",  "purge", "vars", "depth", "roll", "pick", "dupn",  "clear",
-        "if",   "then", "end",  "for",   "next", "->",    "*",    "/",    "1e308", "1e-308",
-        "fix",  "π",    "€",    "#FFh",  "#1b",  "h",     "d",    "b",    ";",     "(1,2)",
-        "[[",   "]]",   "stws", "rl",    "rr",   "r->b",  "b->r", "neg",  "==",    "<",
-        "sort", "type", "plr",  "deg",   "dec"};
+        " ",    ",",    "'",    "\"",    "(",    ")",     ":",     "<",    ">",     "<<",
+        ">>",   "[",    "]",    "{",     "}",    "#",     "_",     "1",    "2.5",   "-",
+        "+",    "e",    "E",    "-0",    ".",    "x",     "k",     "drop", "dup",   "swap",
+        "eval", "sto",  "rcl",  "purge", "vars", "depth", "roll",  "pick", "dupn",  "clear",
+        "if",   "then", "end",  "for",   "next", "->",    "*",     "/",    "1e308", "1e-308",
+        "fix",  "π",    "€",    "#FFh",  "#1b",  "h",     "d",     "b",    ";",     "(1,2)",
+        "[[",   "]]",   "stws", "rl",    "rr",   "r->b",  "b->r",  "neg",  "==",    "<",
+        "sort", "type", "plr",  "deg",   "dec",  "sin",   "asin",  "ln",   "^",     "xroot",
+        "!",    "comb", "perm", "rnd",   "fp",   "c->r",  "atanh", "acos", "mant",  "(0,0)"};
     std::uniform_int_distribution<size_t> count(0, 24), pick(0, pieces.size() - 1);
     std::string line;
     for (size_t n = count(random); n > 0; --n) line += pieces[pick(random)];

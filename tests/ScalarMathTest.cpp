@@ -1,0 +1,76 @@
+// The number helpers of the scalar commands against their plain definitions.
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+#include <random>
+
+#include "commands/ScalarMath.h"
+
+namespace tarsel {
+namespace {
+
+int E(double x) {
+    return x == 0.0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(x))));
+}
+
+// The cleanup as defined, without any of the shortcuts.
+double PlainCleanup(double p, double q, double r) {
+    if (E(p) != E(q) || E(r) >= E(p)) return r;
+    const int d = E(p);
+    if (d - E(r) > 15) return 0.0;
+    const double scale = std::pow(10.0, 14 - d);
+    return std::floor(r * scale + 0.5) / scale;
+}
+
+TEST(ScalarMath, CleanupMatchesItsDefinitionForOrdinaryMagnitudes) {
+    std::mt19937 random(4);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0), nearby(-1e-3, 1e-3);
+    std::uniform_int_distribution<int> exponent(-250, 250), sign(0, 1);
+    for (int i = 0; i < 200000; ++i) {
+        const double p =
+            (sign(random) ? -1 : 1) * mantissa(random) * std::pow(10.0, exponent(random));
+        // Mostly operands close to each other, where the cleanup acts; some far apart.
+        const double q = i % 4 ? p * (1.0 + nearby(random)) : p * mantissa(random);
+        for (const double r : {p - q, p + q, p - (-q)}) {
+            ASSERT_EQ(CancellationCleanup(p, q, r), PlainCleanup(p, q, r))
+                << std::hexfloat << p << " " << q << " " << r;
+        }
+    }
+}
+
+TEST(ScalarMath, HelpersRaiseNoFaultNearTheEndsOfTheRange) {
+    for (const double x : {1e-300, -3e-305, 2.2250738585072014e-308, 5e-320, 1.1e308}) {
+        const double p = x * 1.5, r = x * 0.5;
+        std::feclearexcept(FE_ALL_EXCEPT);
+        const double cleaned = CancellationCleanup(p, x, r);
+        const double nudge = Nudge(x);
+        EXPECT_FALSE(std::fetestexcept(FE_OVERFLOW | FE_UNDERFLOW | FE_INVALID | FE_DIVBYZERO))
+            << x;
+        EXPECT_EQ(std::signbit(nudge), std::signbit(x));
+        EXPECT_NEAR(cleaned / r, 1.0, 1e-14) << x;
+    }
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+TEST(ScalarMath, RoundAtPlaceAgreesAcrossTheWideRangeBoundary) {
+    // Just inside and just outside the plain double range of the scale, the two ways
+    // round alike.
+    EXPECT_DOUBLE_EQ(RoundAtPlace(1.23456e-290, 294, true), 1.2346e-290);
+    EXPECT_DOUBLE_EQ(RoundAtPlace(1.23456e-300, 304, true), 1.2346e-300);
+    EXPECT_DOUBLE_EQ(RoundAtPlace(1.23456e-300, 304, false), 1.2345e-300);
+    EXPECT_DOUBLE_EQ(RoundAtPlace(9.87654e300, -297, true), 9.877e300);
+    EXPECT_DOUBLE_EQ(RoundAtPlace(9.87654e305, -302, true), 9.877e305);
+    EXPECT_DOUBLE_EQ(RoundAtPlace(-9.87654e305, -302, false), -9.877e305);
+    EXPECT_EQ(RoundAtPlace(-2.55, 1, false), -2.6);
+}
+
+TEST(ScalarMath, GammaSeriesValues) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    EXPECT_EQ(Gamma(1.5), 0.8862269254527967);
+    EXPECT_EQ(Factorial(-0.5), 1.7724538509089791);
+    EXPECT_EQ(Factorial(5), 120);
+}
+
+}  // namespace
+}  // namespace tarsel
