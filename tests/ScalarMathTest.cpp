@@ -47,10 +47,19 @@ TEST(ScalarMath, HelpersRaiseNoFaultNearTheEndsOfTheRange) {
         const double nudge = Nudge(x);
         EXPECT_FALSE(std::fetestexcept(FE_OVERFLOW | FE_UNDERFLOW | FE_INVALID | FE_DIVBYZERO))
             << x;
-        EXPECT_EQ(std::signbit(nudge), std::signbit(x));
+        EXPECT_EQ(nudge, 0.0) << x;  // too small to move x to another whole number
         EXPECT_NEAR(cleaned / r, 1.0, 1e-14) << x;
     }
     std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+TEST(ScalarMath, NudgeIsOneUnitOfTheFifteenthDigit) {
+    EXPECT_EQ(Nudge(2.5), 1e-14);
+    EXPECT_EQ(Nudge(-123.0), -1e-12);
+    EXPECT_EQ(Nudge(9.9e27), 1e13);
+    EXPECT_EQ(Nudge(1e28), 0.0);
+    EXPECT_EQ(Nudge(0.0), 0.0);
+    EXPECT_EQ(Nudge(-1e-293), -1e-307);
 }
 
 TEST(ScalarMath, RoundAtPlaceAgreesAcrossTheWideRangeBoundary) {

@@ -29,25 +29,46 @@ double CancellationCleanup(double p, double q, double r) {
 
 double Nudge(double x) {
     const int e = DecimalExponent(x);
-    if (x == 0.0 || e >= 28) return 0.0;
-    // For x below about 1e-294 the nudge is subnormal; it is no less a helper value, and
-    // its underflow must not fail the command that uses it.
-    return WithoutFloatingPointFlags([&] { return std::copysign(std::pow(10.0, e - 14), x); });
+    // Below about 1e-293 the nudge would be a subnormal number; a value that small
+    // cannot be nudged to another whole number, so its parts stand as they are.
+    if (x == 0.0 || e >= 28 || e - 14 < DBL_MIN_10_EXP) return 0.0;
+    return std::copysign(std::pow(10.0, e - 14), x);
 }
 
+namespace {
+
+// floor(y + 0.5) or floor(y). Adding 0 would turn -0 into +0, so it is not added.
+double FloorOf(double y, bool halfUp) {
+    return std::floor(halfUp ? y + 0.5 : y);
+}
+
+// 2^53: from here on every double is a whole number.
+constexpr double kWholeFrom = 9007199254740992.0;
+
+}  // namespace
+
 double RoundAtPlace(double a, int n, bool halfUp) {
-    const double half = halfUp ? 0.5 : 0.0;
-    const bool scaleIsNormal = n >= -300 && n <= 300;
-    const bool a_IsNormal = a == 0.0 || std::fabs(a) >= DBL_MIN;
-    if (scaleIsNormal && a_IsNormal && std::abs(DecimalExponent(a) + n) <= 300) {
+    const int scaledExponent = DecimalExponent(a) + n;
+    const bool plain = n >= DBL_MIN_10_EXP && n <= DBL_MAX_10_EXP &&
+                       (a == 0.0 || (std::fabs(a) >= DBL_MIN && scaledExponent >= DBL_MIN_10_EXP &&
+                                     scaledExponent < DBL_MAX_10_EXP));
+    if (plain) {
         const double scale = std::pow(10.0, n);
-        return std::floor(a * scale + half) / scale;
+        return FloorOf(a * scale, halfUp) / scale;
     }
-    // 10^n or the scaled value is beyond the double range (operands near either end of
-    // it): the same rounding with the exponent range of long double, where nothing
-    // overflows or underflows; only the final result can still leave the double range.
+    // 10^n or a * 10^n is beyond the normal double range (operands near either end of
+    // it). The same steps with the exponent range of long double, the scaled value
+    // rounded to a double as the plain steps round it; only the final result can
+    // still leave the double range.
     const long double scale = std::pow(10.0L, n);
-    return static_cast<double>(std::floor(static_cast<long double>(a) * scale + half) / scale);
+    const long double scaled = static_cast<long double>(a) * scale;
+    if (std::fabs(scaled) >= kWholeFrom) return a;  // already whole at that place
+    // Below 1 the scaled value may not be a normal double, and only its comparison
+    // with -1, -0.5, 0 or 0.5 matters.
+    const long double whole = std::fabs(scaled) < 1.0L
+                                  ? std::floor(halfUp ? scaled + 0.5L : scaled)
+                                  : FloorOf(static_cast<double>(scaled), halfUp);
+    return static_cast<double>(whole / scale);
 }
 
 double Gamma(double y) {

@@ -98,6 +98,16 @@
 = 1.23E-305
 = 1.5E308
 
+# Cutting keeps the sign of a zero; -1e308 to one digit stays -1e308.
+> -0 0 trnc
+> (-0,1.5) 0 trnc
+> -1e308 -1 trnc
+> 1e-307 fp
+= -0
+= (-0,1)
+= -1.E308
+= 1.E-307
+
 > 1.5e308 -1 rnd
 > 1 1e10 rnd
 > 1 -3e9 trnc
