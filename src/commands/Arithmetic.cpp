@@ -45,18 +45,21 @@ ComplexNumber Quotient(ComplexNumber a, ComplexNumber b) {
     return a / b;
 }
 
-double RealPower(double a, double b) {
-    return std::pow(a, b);
+// A real power without a real answer (a negative base, an overflow, ...) is the complex
+// power of (a, 0) and (b, 0).
+CItem RealPower(double a, double b) {
+    const double value = std::pow(a, b);
+    if (!FaultRaised(value)) return CItem::Real(value);
+    return ComplexItem(Power({a, 0.0}, {b, 0.0}));
 }
 
 CItem PowerOfReals(const CReal& a, const CReal& b) {
-    return RealOrComplex(&RealPower, &Power, a.Value(), b.Value());
+    return RealPower(a.Value(), b.Value());
 }
 
 // The real root is the power 1 / b, with the power's complex continuation.
 CItem RootOfReals(const CReal& a, const CReal& b) {
-    const double exponent = Checked(1.0 / b.Value());
-    return RealOrComplex(&RealPower, &Power, a.Value(), exponent);
+    return RealPower(a.Value(), Checked(1.0 / b.Value()));
 }
 
 double Negate(double x) {

@@ -9,17 +9,19 @@ const ComplexNumber kOne{1.0, 0.0};
 const ComplexNumber kI{0.0, 1.0};
 const ComplexNumber kMinusI{0.0, -1.0};
 
-CheckedDouble Ln10() {
-    return std::log(10.0);
+const CheckedDouble kLn10 = std::log(10.0);
+
+// p * q + r * s and p * q - r * s with the left product first: when both products are
+// faulty, the error is the left one's, as when the formula is evaluated as written.
+CheckedDouble SumOfProducts(CheckedDouble p, CheckedDouble q, CheckedDouble r, CheckedDouble s) {
+    const CheckedDouble left = p * q;
+    return left + r * s;
 }
 
-// p * q + sign * r * s, the left product first: with both products faulty, the error is
-// the left one's, as when the formula is evaluated as written.
-CheckedDouble SumOfProducts(CheckedDouble p, CheckedDouble q, CheckedDouble r, CheckedDouble s,
-                            double sign) {
+CheckedDouble DifferenceOfProducts(CheckedDouble p, CheckedDouble q, CheckedDouble r,
+                                   CheckedDouble s) {
     const CheckedDouble left = p * q;
-    const CheckedDouble right = r * s;
-    return sign > 0 ? left + right : left - right;
+    return left - r * s;
 }
 
 bool IsNegative(CheckedDouble x) {
@@ -45,19 +47,19 @@ ComplexNumber operator-(ComplexNumber a, ComplexNumber b) {
 }
 
 ComplexNumber operator*(ComplexNumber a, ComplexNumber b) {
-    const CheckedDouble re = SumOfProducts(a.re, b.re, a.im, b.im, -1.0);
-    return {re, SumOfProducts(a.im, b.re, a.re, b.im, 1.0)};
+    const CheckedDouble re = DifferenceOfProducts(a.re, b.re, a.im, b.im);
+    return {re, SumOfProducts(a.im, b.re, a.re, b.im)};
 }
 
 ComplexNumber operator/(ComplexNumber a, ComplexNumber b) {
-    const CheckedDouble c = SumOfProducts(b.im, b.im, b.re, b.re, 1.0);
-    const CheckedDouble re = SumOfProducts(a.im, b.im, a.re, b.re, 1.0);
-    const CheckedDouble im = SumOfProducts(a.im, b.re, a.re, b.im, -1.0);
+    const CheckedDouble c = SumOfProducts(b.im, b.im, b.re, b.re);
+    const CheckedDouble re = SumOfProducts(a.im, b.im, a.re, b.re);
+    const CheckedDouble im = DifferenceOfProducts(a.im, b.re, a.re, b.im);
     return {re / c, im / c};
 }
 
 CheckedDouble Modulus(ComplexNumber z) {
-    return Sqrt(SumOfProducts(z.re, z.re, z.im, z.im, 1.0));
+    return Sqrt(SumOfProducts(z.re, z.re, z.im, z.im));
 }
 
 ComplexNumber Sqrt(ComplexNumber z) {
@@ -87,12 +89,12 @@ ComplexNumber Root(ComplexNumber a, ComplexNumber b) {
 }
 
 ComplexNumber Inverse(ComplexNumber z) {
-    const CheckedDouble c = SumOfProducts(z.re, z.re, z.im, z.im, 1.0);
+    const CheckedDouble c = SumOfProducts(z.re, z.re, z.im, z.im);
     return {z.re / c, -z.im / c};
 }
 
 ComplexNumber Square(ComplexNumber z) {
-    const CheckedDouble re = SumOfProducts(z.re, z.re, z.im, z.im, -1.0);
+    const CheckedDouble re = DifferenceOfProducts(z.re, z.re, z.im, z.im);
     return {re, 2.0 * z.re * z.im};
 }
 
@@ -102,12 +104,12 @@ ComplexNumber Sign(ComplexNumber z) {
 }
 
 ComplexNumber TenToThe(ComplexNumber z) {
-    const CheckedDouble t = Exp(z.re * Ln10());
-    return {t * Cos(z.im * Ln10()), t * Sin(z.im * Ln10())};
+    const CheckedDouble t = Exp(z.re * kLn10);
+    return {t * Cos(z.im * kLn10), t * Sin(z.im * kLn10)};
 }
 
 ComplexNumber Log10(ComplexNumber z) {
-    return {Ln(Modulus(z)) / Ln10(), Atan2(z.im, z.re) / Ln10()};
+    return {Ln(Modulus(z)) / kLn10, Atan2(z.im, z.re) / kLn10};
 }
 
 ComplexNumber Sin(ComplexNumber z) {

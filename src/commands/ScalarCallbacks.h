@@ -29,16 +29,14 @@ CItem OfComplexPair(const CComplex& a, const CComplex& b) {
 }
 
 // For a real argument whose function has a complex continuation: the real function
-// first; when it or the floating-point check after it fails (a negative square root,
-// the logarithm of 0, ...), the flags are cleared and the complex function of (x, 0)
-// is the result instead. Only a fault of the complex function fails the command.
-CItem RealOrComplex(double (*real)(double), ComplexNumber (*complex)(ComplexNumber), double x);
-CItem RealOrComplex(double (*real)(double, double),
-                    ComplexNumber (*complex)(ComplexNumber, ComplexNumber), double a, double b);
-
+// first; when it faults (a negative square root, the logarithm of 0, ...), the flags are
+// cleared and the complex function of (x, 0) is the result instead. Only a fault of the
+// complex function fails the command.
 template <double (*Real)(double), ComplexNumber (*Complex)(ComplexNumber)>
 CItem WithComplexFallback(const CReal& x) {
-    return RealOrComplex(Real, Complex, x.Value());
+    const double value = Real(x.Value());
+    if (!FaultRaised(value)) return CItem::Real(value);
+    return ComplexItem(Complex({x.Value(), 0.0}));
 }
 
 }  // namespace tarsel

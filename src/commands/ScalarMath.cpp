@@ -1,6 +1,7 @@
 #include "commands/ScalarMath.h"
 
 #include <algorithm>
+#include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <numbers>
@@ -101,6 +102,13 @@ double Factorial(double x) {
 double Checked(double value) {
     CheckFloatingPointStatus();
     return value;
+}
+
+bool FaultRaised(double) {
+    constexpr int kFaults = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW | FE_UNDERFLOW;
+    if (!std::fetestexcept(kFaults)) return false;
+    ClearFloatingPointStatus();
+    return true;
 }
 
 CheckedDouble Sqrt(CheckedDouble x) {

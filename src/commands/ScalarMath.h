@@ -32,6 +32,10 @@ double Gamma(double y);
 // compiler cannot move its computation past the flag test.
 double Checked(double value);
 
+// Whether computing `value` raised a floating-point fault; if it did, the flags are
+// cleared. Out of line for the same reason as Checked.
+bool FaultRaised(double value);
+
 // A double whose every operation is checked at once: formulas of several steps written
 // with it fail at their first fault, as with the processor's traps enabled.
 class CheckedDouble {
