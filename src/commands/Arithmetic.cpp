@@ -1,5 +1,6 @@
 // Arithmetic, powers and logarithms on real and complex numbers.
 #include <cmath>
+#include <functional>
 
 #include "commands/Families.h"
 #include "commands/ScalarCallbacks.h"
@@ -8,14 +9,21 @@
 namespace tarsel {
 namespace {
 
-CItem Add(const CReal& a, const CReal& b) {
-    const double sum = a.Value() + b.Value();
-    return CItem::Real(CancellationCleanup(a.Value(), b.Value(), sum));
+// A sum or difference, cleaned up with its two operands. Op is std::plus or std::minus.
+template <class Op>
+double Cleaned(double a, double b) {
+    return CancellationCleanup(a, b, Op{}(a, b));
 }
 
-CItem Subtract(const CReal& a, const CReal& b) {
-    const double difference = a.Value() - b.Value();
-    return CItem::Real(CancellationCleanup(a.Value(), b.Value(), difference));
+template <class Op>
+CItem CleanedReals(const CReal& a, const CReal& b) {
+    return CItem::Real(Cleaned<Op>(a.Value(), b.Value()));
+}
+
+// Each part is cleaned up with its own two operand parts.
+template <class Op>
+CItem CleanedComplex(const CComplex& a, const CComplex& b) {
+    return Make<CComplex>(Cleaned<Op>(a.Re(), b.Re()), Cleaned<Op>(a.Im(), b.Im()));
 }
 
 CItem Multiply(const CReal& a, const CReal& b) {
@@ -24,17 +32,6 @@ CItem Multiply(const CReal& a, const CReal& b) {
 
 CItem Divide(const CReal& a, const CReal& b) {
     return CItem::Real(a.Value() / b.Value());
-}
-
-// Each part is cleaned up with its own two operand parts.
-CItem AddComplex(const CComplex& a, const CComplex& b) {
-    return Make<CComplex>(CancellationCleanup(a.Re(), b.Re(), a.Re() + b.Re()),
-                          CancellationCleanup(a.Im(), b.Im(), a.Im() + b.Im()));
-}
-
-CItem SubtractComplex(const CComplex& a, const CComplex& b) {
-    return Make<CComplex>(CancellationCleanup(a.Re(), b.Re(), a.Re() - b.Re()),
-                          CancellationCleanup(a.Im(), b.Im(), a.Im() - b.Im()));
 }
 
 ComplexNumber Product(ComplexNumber a, ComplexNumber b) {
@@ -121,10 +118,10 @@ double CommonLog(double x) {
 }
 
 constexpr CommandImpl kCommands[] = {
-    Def<&Add>("+"),
-    Def<&AddComplex>("+"),
-    Def<&Subtract>("-"),
-    Def<&SubtractComplex>("-"),
+    Def<&CleanedReals<std::plus<>>>("+"),
+    Def<&CleanedComplex<std::plus<>>>("+"),
+    Def<&CleanedReals<std::minus<>>>("-"),
+    Def<&CleanedComplex<std::minus<>>>("-"),
     Def<&Multiply>("*"),
     Def<&OfComplexPair<&Product>>("*"),
     Def<&Divide>("/"),

@@ -5,7 +5,6 @@
 
 #include "commands/ScalarMath.h"
 #include "objects/Complex.h"
-#include "objects/Real.h"
 
 namespace tarsel {
 
