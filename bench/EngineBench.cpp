@@ -70,3 +70,32 @@ BENCHMARK(ProgramOfAdditions)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tarsel
+
+namespace tarsel {
+namespace {
+
+// The sum loop of a stored program, run end to end by its name: one million passes of
+// the abort poll, the counter's lookup, `+` and the counter's increment. With range(0)
+// other local variables bound around the loop, which each pass must not copy.
+void CountedLoopOfAMillion(benchmark::State& state) {
+    CDocData doc;
+    doc.ApplyNewDocumentModes();
+    doc.ResetHistory();
+    std::u16string values;
+    std::u16string names;
+    for (int i = 0; i < state.range(0); ++i) {
+        values += u" 0";
+        names += u" v" + FromUtf8(std::to_string(i));
+    }
+    ExecuteLine(u"<< " + values + u" ->" + names +
+                u" << 0 1 1000000 for k k + next >> >> 'sum' sto");
+    for (auto _ : state) {
+        ExecuteLine(u"sum drop");
+        if (doc.GetLastErrorNumber() != 0) state.SkipWithError("the loop failed");
+    }
+    state.SetItemsProcessed(state.iterations() * 1'000'000);
+}
+BENCHMARK(CountedLoopOfAMillion)->Arg(0)->Arg(20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tarsel

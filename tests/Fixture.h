@@ -9,6 +9,7 @@
 #include "engine/Error.h"
 #include "engine/Execute.h"
 #include "objects/Locale.h"
+#include "platform/Platform.h"
 
 namespace tarsel::testing {
 
@@ -38,6 +39,21 @@ protected:
     }
 
     CDocData doc;
+};
+
+// Asks to stop at the n-th poll of the break key, and at every n-th poll after it.
+class StopAfterPolls : public Platform {
+public:
+    explicit StopAfterPolls(int polls) : polls_(polls), left_(polls) {}
+    bool IsAbortRequested() override {
+        if (--left_ > 0) return false;
+        left_ = polls_;
+        return true;
+    }
+
+private:
+    int polls_;
+    int left_;
 };
 
 }  // namespace tarsel::testing

@@ -20,6 +20,11 @@ TEST_F(CalculatorTest, ProgramsCompareByFullPrecisionText) {
     // The display mode must not make different programs equal.
     Run("0 fix");
     EXPECT_FALSE(ProgramOf(u"<< 1.4 >>")->IsEqual(*ProgramOf(u"<< 1.2 >>")));
+    EXPECT_FALSE(
+        ProgramOf(u"<< 1 2 for k 1.4 step >>")->IsEqual(*ProgramOf(u"<< 1 2 for k 1.2 step >>")));
+    Run("8 stws");
+    EXPECT_FALSE(
+        ProgramOf(u"<< if #100h then end >>")->IsEqual(*ProgramOf(u"<< if #0h then end >>")));
     EXPECT_EQ(ProgramOf(u"<< 1.4 >>")->ToText(TextForm::Plain), u"<< 1. >>");
     EXPECT_FALSE(ProgramOf(u"<< 1 >>")->IsEqual(*CItem::Real(1)));
     EXPECT_THROW(ProgramOf(u"<< 1 >>")->IsLess(*ProgramOf(u"<< 2 >>")), xCommand);

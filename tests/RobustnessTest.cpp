@@ -13,15 +13,18 @@ using testing::CalculatorTest;
 
 std::string RandomLine(std::mt19937& random) {
     static const std::vector<std::string> pieces = {
-        " ",    ",",    "'",    "\"",    "(",    ")",     ":",     "<",    ">",     "<<",
-        ">>",   "[",    "]",    "{",     "}",    "#",     "_",     "1",    "2.5",   "-",
-        "+",    "e",    "E",    "-0",    ".",    "x",     "k",     "drop", "dup",   "swap",
-        "eval", "sto",  "rcl",  "purge", "vars", "depth", "roll",  "pick", "dupn",  "clear",
-        "if",   "then", "end",  "for",   "next", "->",    "*",     "/",    "1e308", "1e-308",
-        "fix",  "π",    "€",    "#FFh",  "#1b",  "h",     "d",     "b",    ";",     "(1,2)",
-        "[[",   "]]",   "stws", "rl",    "rr",   "r->b",  "b->r",  "neg",  "==",    "<",
-        "sort", "type", "plr",  "deg",   "dec",  "sin",   "asin",  "ln",   "^",     "xroot",
-        "!",    "comb", "perm", "rnd",   "fp",   "c->r",  "atanh", "acos", "mant",  "(0,0)"};
+        " ",     ",",    "'",      "\"",    "(",       ")",      ":",         "<",     ">",
+        "<<",    ">>",   "[",      "]",     "{",       "}",      "#",         "_",     "1",
+        "2.5",   "-",    "+",      "e",     "E",       "-0",     ".",         "x",     "k",
+        "drop",  "dup",  "swap",   "eval",  "sto",     "rcl",    "purge",     "vars",  "depth",
+        "roll",  "pick", "dupn",   "clear", "if",      "then",   "end",       "for",   "next",
+        "->",    "*",    "/",      "1e308", "1e-308",  "fix",    "π",         "€",     "#FFh",
+        "#1b",   "h",    "d",      "b",     ";",       "(1,2)",  "[[",        "]]",    "stws",
+        "rl",    "rr",   "r->b",   "b->r",  "neg",     "==",     "<",         "sort",  "type",
+        "plr",   "deg",  "dec",    "sin",   "asin",    "ln",     "^",         "xroot", "!",
+        "comb",  "perm", "rnd",    "fp",    "c->r",    "atanh",  "acos",      "mant",  "(0,0)",
+        "iferr", "else", "do",     "until", "while",   "repeat", "start",     "step",  "k",
+        "'k'",   " if ", " then ", " end ", " for k ", " next ", " -> k << ", " >> "};
     std::uniform_int_distribution<size_t> count(0, 24), pick(0, pieces.size() - 1);
     std::string line;
     for (size_t n = count(random); n > 0; --n) line += pieces[pick(random)];
@@ -29,6 +32,9 @@ std::string RandomLine(std::mt19937& random) {
 }
 
 TEST_F(CalculatorTest, RandomLinesNeverCorruptTheStack) {
+    // Lines may well loop without end: the break key stops them.
+    testing::StopAfterPolls platform(20000);
+    PlatformScope scope(platform);
     std::mt19937 random(20261212);
     for (int i = 0; i < 3000; ++i) {
         const std::string line = RandomLine(random);

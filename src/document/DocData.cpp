@@ -85,20 +85,56 @@ const CItem& CDocData::FindVariable(TextView name) const {
     return CItem::Empty();
 }
 
-void CDocData::StoreVariable(TextView name, CItem value) {
-    CItemList* list = &globals_;
-    if (size_t local = FindEntry(locals_, name); local < locals_.Count()) {
-        list = &locals_;
-        locals_.RemoveAt(local);
-    } else if (size_t global = FindEntry(globals_, name); global < globals_.Count()) {
-        globals_.RemoveAt(global);
+void CDocData::ReplaceEntry(CItemList& list, size_t index, TextView name, CItem value) {
+    // Loops rebind their counter on every pass: an entry that is already last and not
+    // shared with a saved local list takes the value in place.
+    if (index + 1 == list.Count()) {
+        static_cast<CName*>(list[index].MakeUnique())->SetValue(std::move(value));
+        return;
     }
-    list->Append(Make<CName>(Text(name), std::move(value)));
+    if (index < list.Count()) list.RemoveAt(index);
+    list.Append(Make<CName>(Text(name), std::move(value)));
+}
+
+void CDocData::StoreVariable(TextView name, CItem value) {
+    if (size_t local = FindEntry(locals_, name); local < locals_.Count()) {
+        ReplaceEntry(locals_, local, name, std::move(value));
+    } else {
+        ReplaceEntry(globals_, FindEntry(globals_, name), name, std::move(value));
+    }
 }
 
 void CDocData::BindLocal(TextView name, CItem value) {
-    if (size_t local = FindEntry(locals_, name); local < locals_.Count()) locals_.RemoveAt(local);
-    locals_.Append(Make<CName>(Text(name), std::move(value)));
+    ReplaceEntry(locals_, FindEntry(locals_, name), name, std::move(value));
+}
+
+const CItem& CDocData::FindLocal(TextView name) const {
+    const size_t index = FindEntry(locals_, name);
+    return index < locals_.Count() ? As<CName>(locals_[index])->GetValue() : CItem::Empty();
+}
+
+std::optional<double> CDocData::IncrementLocal(TextView name, double step) {
+    const size_t index = FindEntry(locals_, name);
+    if (index == locals_.Count()) return std::nullopt;
+    const auto* counter = As<CReal>(As<CName>(locals_[index])->GetValue());
+    if (!counter) return std::nullopt;
+    const double value = counter->Value() + step;
+    if (index + 1 < locals_.Count()) {
+        BindLocal(name, CItem::Real(value));
+        return value;
+    }
+    // Once per pass of a loop: when neither the entry nor its number is held anywhere
+    // else, both take the new value in place instead of being made again.
+    auto* entry = static_cast<CName*>(locals_[index].MakeUnique());
+    CItem number = entry->GetValue();
+    entry->SetValue({});
+    static_cast<CReal*>(number.MakeUnique())->SetValue(value);
+    entry->SetValue(std::move(number));
+    return value;
+}
+
+void CDocData::UnbindLocal(TextView name) {
+    if (size_t index = FindEntry(locals_, name); index < locals_.Count()) locals_.RemoveAt(index);
 }
 
 bool CDocData::PurgeGlobal(TextView name) {

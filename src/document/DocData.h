@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "engine/CommandTable.h"
 #include "objects/Integer.h"
@@ -53,6 +54,14 @@ public:
     void StoreVariable(TextView name, CItem value);
     // Binds a local variable: any local of that name goes, the new entry is appended.
     void BindLocal(TextView name, CItem value);
+    // Value of the first local variable of that name; the shared empty handle if none.
+    const CItem& FindLocal(TextView name) const;
+    // Removes the first local variable of that name, if there is one.
+    void UnbindLocal(TextView name);
+    // A counted loop's increment: binds the first local variable of that name again to
+    // the real it holds plus `step`, and answers the new value; nothing happens and
+    // nothing is answered when the variable does not exist or does not hold a real.
+    std::optional<double> IncrementLocal(TextView name, double step);
     bool PurgeGlobal(TextView name);
 
     // ---- undo history: snapshots of the stack, oldest first
@@ -102,6 +111,9 @@ public:
     int& NestingDepth() { return nesting_; }
 
 private:
+    // Moves the entry at `index` of `list` to the end with a new value.
+    static void ReplaceEntry(CItemList& list, size_t index, TextView name, CItem value);
+
     void Notify(int code) const {
         if (notify_) notify_(code);
     }

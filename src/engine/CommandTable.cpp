@@ -9,6 +9,7 @@
 #include "engine/Error.h"
 #include "engine/StringTable.h"
 #include "engine/Widening.h"
+#include "objects/Strings.h"
 #include "platform/Platform.h"
 
 namespace tarsel {
@@ -132,6 +133,19 @@ CItem CCommandBase::Execute() const {
 
 // ---------------------------------------------------------------- CCommandList
 
+std::uint32_t CCommandList::NextSerial() {
+    static std::uint32_t last = 0;
+    return ++last;
+}
+
+const CCommandBase* CCommandList::Find(const CName& name) const {
+    if (name.commandTable_ != serial_) {
+        name.command_ = Find(name.GetText());
+        name.commandTable_ = serial_;
+    }
+    return name.command_;
+}
+
 size_t CCommandList::FoldedHash::operator()(TextView text) const {
     size_t hash = 14695981039346656037ull;
     for (char16_t c : text) hash = (hash ^ FoldAsciiCase(c)) * 1099511628211ull;
@@ -142,7 +156,7 @@ bool CCommandList::FoldedEqual::operator()(TextView a, TextView b) const {
     return EqualsIgnoringAsciiCase(a, b);
 }
 
-CCommandList::CCommandList() {
+CCommandList::CCommandList() : serial_(NextSerial()) {
     const auto implemented = ImplementedOverloads();
     const std::span<const CommandRow> registry = CommandRegistry();
     commands_.reserve(registry.size());

@@ -16,6 +16,7 @@
 namespace tarsel {
 
 class CBaseProgram;
+class CName;
 
 // One parameter of an overload: an exact class, any program, or any object.
 struct Param {
@@ -139,10 +140,14 @@ public:
     // The command of that name, ignoring the case of A..Z; null when there is none
     // (or its family is not part of this build).
     const CCommandBase* Find(TextView name) const;
+    // The same for the text of `name`, remembered in the name object.
+    const CCommandBase* Find(const CName& name) const;
     size_t Count() const { return commands_.size(); }
     const CCommandBase& At(size_t index) const { return commands_[index]; }
 
 private:
+    static std::uint32_t NextSerial();
+
     struct FoldedHash {
         using is_transparent = void;
         size_t operator()(TextView text) const;
@@ -152,6 +157,7 @@ private:
         bool operator()(TextView a, TextView b) const;
     };
 
+    std::uint32_t serial_;  // tells the tables of successive documents apart
     std::vector<CCommandBase> commands_;
     std::unordered_map<Text, size_t, FoldedHash, FoldedEqual> byName_;
 };

@@ -6,15 +6,20 @@
 #include "objects/ObjectList.h"
 #include "objects/Real.h"
 #include "objects/Strings.h"
+#include "programs/Conditionals.h"
+#include "programs/Loops.h"
 #include "programs/Program.h"
 
 namespace tarsel {
 
 std::span<const ClassRecord* const> AllClassRecords() {
     static const ClassRecord* const records[] = {
-        &CReal::kRecord,    &CCharString::kRecord, &CObjectList::kRecord, &CName::kRecord,
-        &CProgram::kRecord, &CTag::kRecord,        &CInteger::kRecord,    &CComplex::kRecord,
-        &CVector::kRecord,  &CMatrix::kRecord,
+        &CReal::kRecord,         &CCharString::kRecord,   &CObjectList::kRecord,
+        &CName::kRecord,         &CProgram::kRecord,      &CTag::kRecord,
+        &CInteger::kRecord,      &CComplex::kRecord,      &CVector::kRecord,
+        &CMatrix::kRecord,       &CIfProgram::kRecord,    &CCaseProgram::kRecord,
+        &CDoProgram::kRecord,    &CWhileProgram::kRecord, &CForProgram::kRecord,
+        &CLocalProgram::kRecord,
     };
     return records;
 }

@@ -1,5 +1,7 @@
 #include "objects/Item.h"
 
+#include <algorithm>
+
 #include "engine/Error.h"
 #include "objects/Real.h"
 #include "objects/Strings.h"
@@ -12,6 +14,21 @@ bool CBaseStackObject::IsEqual(const CBaseStackObject&) const {
 
 bool CBaseStackObject::IsLess(const CBaseStackObject&) const {
     throw xCommand(kErrBadArgumentType);
+}
+
+void CBaseStackObject::NestAround(const CItem& element) {
+    constexpr int kSaturated = 0xFFFF;
+    const int inner = element ? element->nesting_ : 0;
+    nesting_ = static_cast<std::uint16_t>(std::max<int>(nesting_, std::min(inner + 1, kSaturated)));
+}
+
+void CBaseStackObject::NestAround(const CItemList& elements) {
+    nesting_ = std::max<std::uint16_t>(nesting_, 1);
+    for (const CItem& element : elements) NestAround(element);
+}
+
+void CheckNesting(const CItem& item) {
+    if (item && item->GetNesting() > kMaxNesting) throw xCommand(kErrInternal);
 }
 
 CItem CItem::Share(const CBaseStackObject& object) {
@@ -37,16 +54,19 @@ CItem& CItem::operator=(CItem&& other) noexcept {
     return *this;
 }
 
-void CItem::Release() {
-    CBaseStackObject* object = std::exchange(object_, nullptr);
-    if (!object || --object->refCount_ > 0) return;
+void CItem::Destroy(CBaseStackObject* object) {
     // Destroying an object releases the handles it holds; queueing those instead of
-    // recursing keeps the C++ stack flat however deeply objects are nested.
-    thread_local std::vector<CBaseStackObject*> pending;
-    thread_local bool draining = false;
-    pending.push_back(object);
-    if (draining) return;
+    // recursing keeps the C++ stack flat however deeply objects are nested. Objects
+    // belong to one thread, so one queue serves; it is never destroyed, as objects held
+    // by other statics may die after it would have.
+    static bool draining = false;
+    static std::vector<CBaseStackObject*>& pending = *new std::vector<CBaseStackObject*>;
+    if (draining) {
+        pending.push_back(object);
+        return;
+    }
     draining = true;
+    delete object;
     while (!pending.empty()) {
         CBaseStackObject* next = pending.back();
         pending.pop_back();

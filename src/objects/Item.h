@@ -48,6 +48,7 @@ constexpr TextForm ElementForm(TextForm form) {
 }
 
 class CItem;
+class CItemList;
 
 class CBaseStackObject {
 public:
@@ -69,14 +70,22 @@ public:
 
     ClassId GetClassId() const { return classId_; }
     int RefCount() const { return refCount_; }
+    // How deeply objects nest inside this one: 0 for a plain value, one more than the
+    // deepest element for a composite. Texts and comparisons recurse this deep.
+    int GetNesting() const { return nesting_; }
 
 protected:
     explicit CBaseStackObject(ClassId id) : classId_(id) {}
+
+    // Records the elements of a composite (called by its constructors and loaders).
+    void NestAround(const CItem& element);
+    void NestAround(const CItemList& elements);
 
 private:
     friend class CItem;
     int refCount_ = 1;  // a new object belongs to the one handle that adopts it
     const ClassId classId_;
+    std::uint16_t nesting_ = 0;
 };
 
 // Counted handle to one object, possibly empty.
@@ -116,13 +125,20 @@ private:
     void Retain() const {
         if (object_) ++object_->refCount_;
     }
-    void Release();
+    void Release() {
+        CBaseStackObject* object = std::exchange(object_, nullptr);
+        if (object && --object->refCount_ <= 0) Destroy(object);
+    }
+    static void Destroy(CBaseStackObject* object);
 
     CBaseStackObject* object_ = nullptr;
 };
 
 // Sorting order of two handles: same class uses IsLess, different classes raise error 4.
 bool ElementLess(const CItem& a, const CItem& b);
+
+// Raises error 19 when objects nest more deeply than the calculator can show and compare.
+void CheckNesting(const CItem& item);
 
 template <class T, class... Args>
 CItem Make(Args&&... args) {

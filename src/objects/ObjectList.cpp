@@ -13,6 +13,7 @@ void CObjectList::Store(CArchiveWriter& archive) const {
 
 void CObjectList::Load(CArchiveReader& archive, int) {
     archive.ReadItemList(items_);
+    NestAround(items_);
 }
 
 CItem CObjectList::Clone() const {
@@ -57,7 +58,9 @@ CItem ParseList(TextView text) {
     }
     CItemList items;
     ParseObjects(text, items);
-    return Make<CObjectList>(std::move(items));
+    CItem list = Make<CObjectList>(std::move(items));
+    CheckNesting(list);
+    return list;
 }
 
 }  // namespace tarsel

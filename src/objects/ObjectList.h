@@ -13,7 +13,9 @@ public:
     static constexpr bool Admits(ClassId id) { return id == kClassId; }
 
     CObjectList() : CBaseStackObject(kClassId) {}
-    explicit CObjectList(CItemList items) : CBaseStackObject(kClassId), items_(std::move(items)) {}
+    explicit CObjectList(CItemList items) : CBaseStackObject(kClassId), items_(std::move(items)) {
+        NestAround(items_);
+    }
 
     const CItemList& Items() const { return items_; }
 

@@ -40,6 +40,8 @@ public:
 
     explicit CReal(double value = 0.0) : CBaseStackObject(kClassId), value_(value) {}
     double Value() const { return value_; }
+    // Only for an object no other handle shares (see CItem::MakeUnique).
+    void SetValue(double value) { value_ = value; }
 
     const ClassRecord& GetClassRecord() const override { return kRecord; }
     void Store(CArchiveWriter& archive) const override;

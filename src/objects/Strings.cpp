@@ -152,6 +152,7 @@ CTag::CTag(Text label, CItem object) : CBaseStackObject(kClassId), label_(std::m
     } else {
         object_ = std::move(object);
     }
+    NestAround(object_);
 }
 
 void CTag::Store(CArchiveWriter& archive) const {
@@ -162,12 +163,14 @@ void CTag::Store(CArchiveWriter& archive) const {
 void CTag::Load(CArchiveReader& archive, int) {
     label_ = archive.ReadString();
     object_ = archive.ReadItem();
+    NestAround(object_);
 }
 
 CItem CTag::Clone() const {
     auto* copy = new CTag;
     copy->label_ = label_;
     copy->object_ = object_;
+    copy->NestAround(object_);
     return CItem::Adopt(copy);
 }
 

@@ -7,6 +7,9 @@
 
 namespace tarsel {
 
+class CCommandBase;
+class CCommandList;
+
 class CCharString final : public CBaseStackObject {
 public:
     static constexpr ClassId kClassId = ClassId::CharString;
@@ -47,6 +50,8 @@ public:
     const Text& GetText() const { return text_; }
     const CItem& GetValue() const { return value_; }
     bool IsQuoted() const { return quoted_; }
+    // Gives a variable entry a new value; only for an entry no other handle shares.
+    void SetValue(CItem value) { value_ = std::move(value); }
 
     const ClassRecord& GetClassRecord() const override { return kRecord; }
     void Store(CArchiveWriter& archive) const override;
@@ -57,9 +62,15 @@ public:
     bool IsLess(const CBaseStackObject& other) const override;
 
 private:
+    friend class CCommandList;
+
     Text text_;
     CItem value_;
     bool quoted_ = false;
+    // The command this name runs, remembered for the command table that answered (a
+    // name's text never changes, so programs look each name up once).
+    mutable std::uint32_t commandTable_ = 0;
+    mutable const CCommandBase* command_ = nullptr;
 };
 
 class CTag final : public CBaseStackObject {

@@ -1,5 +1,9 @@
 #include "programs/Program.h"
 
+#include <array>
+#include <optional>
+#include <vector>
+
 #include "document/DocData.h"
 #include "engine/CommandTable.h"
 #include "engine/Error.h"
@@ -33,6 +37,7 @@ void CProgram::Store(CArchiveWriter& archive) const {
 
 void CProgram::Load(CArchiveReader& archive, int) {
     archive.ReadItemList(items_);
+    NestAround(items_);
 }
 
 CItem CProgram::Clone() const {
@@ -55,7 +60,9 @@ CItem ParseProgram(TextView text) {
     }
     CItemList items;
     ParseObjects(text, items);
-    return Make<CProgram>(std::move(items));
+    CItem program = Make<CProgram>(std::move(items));
+    CheckNesting(program);
+    return program;
 }
 
 // ---------------------------------------------------------------- evaluation
@@ -66,7 +73,7 @@ void EvaluateItem(const CItem& item) {
     const CItem& target = tag ? tag->GetObject() : item;
     if (const auto* name = As<CName>(target)) {
         if (!name->IsQuoted()) {
-            if (const CCommandBase* command = doc.Commands().Find(name->GetText())) {
+            if (const CCommandBase* command = doc.Commands().Find(*name)) {
                 RunCommand(*command);
                 return;
             }
@@ -97,8 +104,12 @@ void EvaluateItems(const CItemList& items) {
     for (const CItem& item : items) EvaluateItem(item);
 }
 
-void ExecuteProgram(const CBaseProgram& program) {
+void ThrowIfAbortRequested(const CBaseProgram& program) {
     if (GetPlatform().IsAbortRequested()) throw xCommand(kErrUserAbort, program.GetLabel());
+}
+
+void ExecuteProgram(const CBaseProgram& program) {
+    ThrowIfAbortRequested(program);
     try {
         NestingGuard guard(CurrentDoc().NestingDepth());
         program.Run();
@@ -131,43 +142,72 @@ const Text& KeywordText(int code) {
 }
 
 int KeywordCode(const CItem& item) {
-    if (!item) return 0;
+    using namespace keyword;
+    if (!item) return kNone;
     switch (item->GetClassId()) {
         case ClassId::Program:
-            return 16;
+            return kProgram;
         case ClassId::Tag:
-            return static_cast<const CTag&>(*item).GetObject() ? 0 : 17;
+            return static_cast<const CTag&>(*item).GetObject() ? kNone : kBareTag;
         case ClassId::Name: {
             const Text& text = static_cast<const CName&>(*item).GetText();
-            if (text.size() > 5) return 0;
-            for (int code = 1; code <= 15; ++code)
+            for (int code = kIf; code <= kArrow; ++code)
                 if (EqualsIgnoringAsciiCase(text, KeywordText(code))) return code;
-            return 0;
+            return kNone;
         }
         default:
-            return 0;
+            return kNone;
     }
 }
 
 namespace {
 
-// Closers that end the structure an opener starts; empty for codes that open nothing.
-bool Closes(int opener, int code) {
-    switch (opener) {
-        case 1:
-        case 9:
-        case 11:
-        case 14:
-            return code == 4;
-        case 5:
-        case 8:
-            return code == 6 || code == 7;
-        case 15:
-            return code == 16;
-        default:
-            return false;
+// The items after the scan position of AssembleStructures, nearest last, with the
+// positions of the closers among them. Everything after an opener is final by the
+// time the opener is examined, so only the nearest items ever change.
+class FinishedItems {
+public:
+    explicit FinishedItems(size_t capacity) { items_.reserve(capacity); }
+
+    bool IsEmpty() const { return items_.empty(); }
+
+    void Push(CItem item) {
+        if (const std::optional<Closer> closer = CloserOf(KeywordCode(item)))
+            closers_[static_cast<size_t>(*closer)].push_back(items_.size());
+        items_.push_back(std::move(item));
     }
-}
+
+    // Position of the nearest item, and of the nearest closer of a group.
+    std::optional<size_t> Nearest() const {
+        return items_.empty() ? std::nullopt : std::optional(items_.size() - 1);
+    }
+    std::optional<size_t> NearestCloser(Closer closer) const {
+        const std::vector<size_t>& positions = closers_[static_cast<size_t>(closer)];
+        return positions.empty() ? std::nullopt : std::optional(positions.back());
+    }
+
+    // The opener, then every item from the nearest up to the one at `last`, taken out.
+    std::vector<CItem> TakeRun(CItem opener, size_t last) {
+        std::vector<CItem> run;
+        run.reserve(items_.size() - last + 1);
+        run.push_back(std::move(opener));
+        for (size_t i = items_.size(); i-- > last;) run.push_back(std::move(items_[i]));
+        items_.resize(last);
+        for (std::vector<size_t>& positions : closers_)
+            while (!positions.empty() && positions.back() >= last) positions.pop_back();
+        return run;
+    }
+
+    // The items in their written order.
+    CItemList InOrder() && {
+        return CItemList(CItemList::Storage(std::make_move_iterator(items_.rbegin()),
+                                            std::make_move_iterator(items_.rend())));
+    }
+
+private:
+    std::vector<CItem> items_;
+    std::array<std::vector<size_t>, 3> closers_;
+};
 
 CItem BuildTag(std::span<const CItem> items) {
     const auto& tag = static_cast<const CTag&>(*items[0]);
@@ -177,30 +217,34 @@ CItem BuildTag(std::span<const CItem> items) {
 }  // namespace
 
 void AssembleStructures(CItemList& items) {
-    if (!items.IsEmpty() && KeywordCode(items[items.Count() - 1]) == 17)
+    using namespace keyword;
+    if (!items.IsEmpty() && KeywordCode(items[items.Count() - 1]) == kBareTag)
         throw xCommand(kErrInvalidSyntax);
-    // Scanning backwards builds inner structures first. Once an opener has been built
-    // (or found without its closer) nothing after it changes any more, so the scan can
-    // go on from the new object instead of starting again at the end.
+    // Scanning backwards builds inner structures first: when an opener is examined,
+    // every structure after it is already one object.
+    FinishedItems after(items.Count());
     for (size_t i = items.Count(); i-- > 0;) {
-        const int code = KeywordCode(items[i]);
-        size_t last = i;
+        CItem item = std::move(items[i]);
+        const int code = KeywordCode(item);
+        std::optional<size_t> last;
         StructureBuilder build = nullptr;
-        if (code == 17) {
-            if (i + 1 >= items.Count()) continue;
-            last = i + 1;
+        if (code == kBareTag) {
+            last = after.Nearest();
             build = &BuildTag;
-        } else {
-            build = BuilderFor(code);
-            if (!build) continue;
-            while (++last < items.Count() && !Closes(code, KeywordCode(items[last]))) {
-            }
-            if (last >= items.Count()) continue;
+        } else if (const StructureKind* kind = StructureOpenedBy(code)) {
+            last = after.NearestCloser(kind->closer);
+            build = kind->build;
         }
-        CItem structure = build(std::span<const CItem>(items.Items()).subspan(i, last - i + 1));
-        items.RemoveRange(i + 1, last - i);
-        items[i] = std::move(structure);
+        if (!last) {
+            // An opener without its closer stays an ordinary name.
+            after.Push(std::move(item));
+            continue;
+        }
+        CItem structure = build(after.TakeRun(std::move(item), *last));
+        CheckNesting(structure);
+        after.Push(std::move(structure));
     }
+    items = std::move(after).InOrder();
 }
 
 }  // namespace tarsel

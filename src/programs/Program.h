@@ -29,7 +29,9 @@ public:
     static constexpr bool Admits(ClassId id) { return id == kClassId; }
 
     CProgram() : CBaseProgram(kClassId) {}
-    explicit CProgram(CItemList items) : CBaseProgram(kClassId), items_(std::move(items)) {}
+    explicit CProgram(CItemList items) : CBaseProgram(kClassId), items_(std::move(items)) {
+        NestAround(items_);
+    }
 
     const CItemList& Items() const { return items_; }
 
@@ -63,13 +65,38 @@ bool PopCondition();
 // Evaluates the object on level 1 with `eval`.
 void EvaluateTopOfStack();
 
-// Keyword codes of structure assembly: 1 if, 2 then, 3 else, 4 end, 5 for, 6 next,
-// 7 step, 8 start, 9 while, 10 repeat, 11 do, 12 until, 13 case, 14 iferr, 15 ->,
-// 16 any program, 17 a tag without object, 0 anything else.
+// Keyword codes of structure assembly: the fifteen words (in the order of their texts
+// in the string table), any program (the closer of "->") and a tag without object.
+namespace keyword {
+enum Code : int {
+    kNone = 0,
+    kIf,
+    kThen,
+    kElse,
+    kEnd,
+    kFor,
+    kNext,
+    kStep,
+    kStart,
+    kWhile,
+    kRepeat,
+    kDo,
+    kUntil,
+    kCase,
+    kIfErr,
+    kArrow,
+    kProgram,
+    kBareTag,
+};
+}  // namespace keyword
+
 int KeywordCode(const CItem& item);
 
-// The keyword word of code 1..15, as the string table spells it.
+// The word of keyword code kIf..kArrow, as the string table spells it.
 const Text& KeywordText(int code);
+
+// Raises error 20 with `program`'s label when the user has asked to stop.
+void ThrowIfAbortRequested(const CBaseProgram& program);
 
 // Replaces keyword-delimited runs of `items` by structure objects, innermost first.
 void AssembleStructures(CItemList& items);

@@ -1,0 +1,311 @@
+#include "programs/Loops.h"
+
+#include <cmath>
+
+#include "document/DocData.h"
+#include "engine/Error.h"
+#include "objects/ObjectList.h"
+#include "objects/Real.h"
+#include "objects/Strings.h"
+#include "programs/Structures.h"
+
+namespace tarsel {
+
+using namespace keyword;
+
+namespace {
+
+// Position of the one `separator` keyword between the opener and the closer; a run
+// with none or with two is not a structure.
+size_t SeparatorAt(std::span<const CItem> items, int separator) {
+    size_t at = 0;
+    for (size_t i = 1; i + 1 < items.size(); ++i) {
+        if (KeywordCode(items[i]) != separator) continue;
+        if (at) throw xCommand(kErrInvalidSyntax);
+        at = i;
+    }
+    if (!at) throw xCommand(kErrInvalidSyntax);
+    return at;
+}
+
+// Takes a bound of a counted loop from level 1; it stays there when it is not a real.
+double PopBound() {
+    CDocData& doc = CurrentDoc();
+    const auto* bound = As<CReal>(doc.Level(1));
+    if (!bound) throw xCommand(kErrBadArgumentType);
+    const double value = bound->Value();
+    doc.Pop();
+    return value;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- do and while
+
+CTestedLoop::CTestedLoop(ClassId id, CItemList test, CItemList body)
+    : CBaseProgram(id), test_(std::move(test)), body_(std::move(body)) {
+    NestAround(test_);
+    NestAround(body_);
+}
+
+void CTestedLoop::Store(CArchiveWriter& archive) const {
+    archive.WriteItemList(test_);
+    archive.WriteItemList(body_);
+}
+
+void CTestedLoop::Load(CArchiveReader& archive, int) {
+    archive.ReadItemList(test_);
+    archive.ReadItemList(body_);
+    NestAround(test_);
+    NestAround(body_);
+}
+
+const ClassRecord CDoProgram::kRecord{"CDoProgram", 1, false, &CreateEmpty<CDoProgram>};
+
+CItem CDoProgram::Clone() const {
+    return Make<CDoProgram>(test_, body_);
+}
+
+Text CDoProgram::GetLabel() const {
+    return KeywordText(kDo);
+}
+
+Text CDoProgram::ToText(TextForm form) const {
+    Text text = KeywordIn(kDo, form);
+    if (form == TextForm::Display) text += u"\n";
+    text += JoinItemTexts(body_, form);
+    text += ClauseSeparator(form);
+    text += KeywordIn(kUntil, form);
+    text += JoinItemTexts(test_, form);
+    return text += u" " + KeywordIn(kEnd, form);
+}
+
+void CDoProgram::Run() const {
+    do {
+        ThrowIfAbortRequested(*this);
+        EvaluateItems(body_);
+        EvaluateItems(test_);
+    } while (!PopCondition());
+}
+
+CItem BuildDo(std::span<const CItem> items) {
+    const size_t until = SeparatorAt(items, kUntil);
+    return Make<CDoProgram>(ItemsBetween(items, until + 1, items.size() - 1),
+                            ItemsBetween(items, 1, until));
+}
+
+const ClassRecord CWhileProgram::kRecord{"CWhileProgram", 1, false, &CreateEmpty<CWhileProgram>};
+
+CItem CWhileProgram::Clone() const {
+    return Make<CWhileProgram>(test_, body_);
+}
+
+Text CWhileProgram::GetLabel() const {
+    return KeywordText(kWhile);
+}
+
+Text CWhileProgram::ToText(TextForm form) const {
+    Text text = KeywordIn(kWhile, form);
+    text += JoinItemTexts(test_, form);
+    text += u" " + KeywordIn(kRepeat, form);
+    if (form == TextForm::Display) text += u"\n";
+    text += JoinItemTexts(body_, form);
+    text += ClauseSeparator(form);
+    return text += KeywordIn(kEnd, form);
+}
+
+void CWhileProgram::Run() const {
+    for (;;) {
+        EvaluateItems(test_);
+        if (!PopCondition()) return;
+        ThrowIfAbortRequested(*this);
+        EvaluateItems(body_);
+    }
+}
+
+CItem BuildWhile(std::span<const CItem> items) {
+    const size_t repeat = SeparatorAt(items, kRepeat);
+    return Make<CWhileProgram>(ItemsBetween(items, 1, repeat),
+                               ItemsBetween(items, repeat + 1, items.size() - 1));
+}
+
+// ---------------------------------------------------------------- for and start
+
+const ClassRecord CForProgram::kRecord{"CForProgram", 2, true, &CreateEmpty<CForProgram>};
+
+CForProgram::CForProgram(Kind kind, bool hasStep, double step, Text name, CItemList body)
+    : CBaseProgram(kClassId),
+      kind_(kind),
+      hasStep_(hasStep),
+      step_(step),
+      name_(std::move(name)),
+      body_(std::move(body)) {
+    NestAround(body_);
+}
+
+void CForProgram::Store(CArchiveWriter& archive) const {
+    archive.WriteInt32(kind_);
+    archive.WriteInt32(hasStep_ ? 1 : 0);
+    archive.WriteString(name_);
+    archive.WriteDouble(step_);
+    archive.WriteItemList(body_);
+}
+
+void CForProgram::Load(CArchiveReader& archive, int schema) {
+    const std::int32_t kind = archive.ReadInt32();
+    if (kind != kForKind && kind != kStartKind) throw xArchive("a counted loop of unknown kind");
+    kind_ = static_cast<Kind>(kind);
+    hasStep_ = archive.ReadInt32() != 0;
+    name_ = archive.ReadString();
+    step_ = schema >= 2 ? archive.ReadDouble() : 1.0;
+    archive.ReadItemList(body_);
+    NestAround(body_);
+}
+
+CItem CForProgram::Clone() const {
+    return Make<CForProgram>(kind_, hasStep_, step_, name_, body_);
+}
+
+Text CForProgram::GetLabel() const {
+    return KeywordText(kind_ == kStartKind ? kStart : kFor);
+}
+
+Text CForProgram::ToText(TextForm form) const {
+    Text text =
+        kind_ == kStartKind ? KeywordIn(kStart, form) : KeywordIn(kFor, form) + u" " + name_;
+    if (form == TextForm::Display) text += u"\n";
+    text += JoinItemTexts(body_, form);
+    if (hasStep_) text += u" " + FormatReal(step_, CurrentNumberFormat(), ElementForm(form));
+    text += ClauseSeparator(form);
+    return text += KeywordIn(hasStep_ ? kStep : kNext, form);
+}
+
+bool CForProgram::InRange(double counter, double end) const {
+    // Quiet comparisons: a bound that is not a number ends the loop without an error.
+    return step_ > 0 ? std::islessequal(counter, end) : std::isgreaterequal(counter, end);
+}
+
+void CForProgram::Run() const {
+    if (CurrentDoc().Depth() < 2) throw xCommand(kErrTooFewArguments);
+    const double end = PopBound();
+    const double start = PopBound();
+    if (kind_ == kStartKind) {
+        RunStart(start, end);
+    } else {
+        RunFor(start, end);
+    }
+}
+
+// The counter of a "start" loop belongs to the run, so a program that recurses
+// through the same loop keeps each run's count apart.
+void CForProgram::RunStart(double start, double end) const {
+    double counter = start;
+    EvaluateItems(body_);
+    counter += step_;
+    while (InRange(counter, end)) {
+        ThrowIfAbortRequested(*this);
+        EvaluateItems(body_);
+        counter += step_;
+    }
+}
+
+void CForProgram::RunFor(double start, double end) const {
+    CDocData& doc = CurrentDoc();
+    // The only binding the loop gives back when it ends is the one its counter hid.
+    const CItem hidden = doc.FindLocal(name_);
+    doc.BindLocal(name_, CItem::Real(start));
+    double counter = start;
+    while (InRange(counter, end)) {
+        ThrowIfAbortRequested(*this);
+        EvaluateItems(body_);
+        // The body may have stored into the counter: count on from what it holds now.
+        const std::optional<double> next = doc.IncrementLocal(name_, step_);
+        if (!next) throw xCommand(kErrBadArgumentType);
+        counter = *next;
+    }
+    doc.UnbindLocal(name_);
+    if (hidden) doc.BindLocal(name_, hidden);
+}
+
+CItem BuildFor(std::span<const CItem> items) {
+    const size_t n = items.size();
+    const bool hasStep = KeywordCode(items.back()) == kStep;
+    const bool isStart = KeywordCode(items.front()) == kStart;
+    if (!hasStep && !isStart && n == 2) throw xCommand(kErrInvalidSyntax);
+    if (hasStep && n < (isStart ? 3u : 4u)) throw xCommand(kErrInvalidSyntax);
+    double step = 1.0;
+    if (hasStep) {
+        const auto* value = As<CReal>(items[n - 2]);
+        if (!value) throw xCommand(kErrBadArgumentType);
+        if (value->Value() == 0.0) throw xCommand(kErrBadArgumentValue);
+        step = value->Value();
+    }
+    Text name;
+    if (!isStart) {
+        const auto* counter = As<CName>(items[1]);
+        if (!counter) throw xCommand(kErrInvalidSyntax);
+        name = counter->GetText();
+    }
+    const size_t bodyFirst = isStart ? 1 : 2;
+    const size_t bodyEnd = hasStep ? n - 2 : n - 1;
+    return Make<CForProgram>(isStart ? CForProgram::kStartKind : CForProgram::kForKind, hasStep,
+                             step, std::move(name), ItemsBetween(items, bodyFirst, bodyEnd));
+}
+
+// ---------------------------------------------------------------- local variables
+
+const ClassRecord CLocalProgram::kRecord{"CLocalProgram", 1, false, &CreateEmpty<CLocalProgram>};
+
+CLocalProgram::CLocalProgram(CItemList names, CItem body)
+    : CBaseProgram(kClassId), names_(std::move(names)), body_(std::move(body)) {
+    NestAround(names_);
+    NestAround(body_);
+}
+
+void CLocalProgram::Store(CArchiveWriter& archive) const {
+    archive.WriteItemList(names_);
+    archive.WriteItem(body_);
+}
+
+void CLocalProgram::Load(CArchiveReader& archive, int) {
+    archive.ReadItemList(names_);
+    for (const CItem& name : names_)
+        if (!As<CName>(name)) throw xArchive("a local variable without a name");
+    body_ = archive.ReadItem();
+    if (!As<CProgram>(body_)) throw xArchive("local variables without a program");
+    NestAround(names_);
+    NestAround(body_);
+}
+
+CItem CLocalProgram::Clone() const {
+    return Make<CLocalProgram>(names_, body_);
+}
+
+Text CLocalProgram::GetLabel() const {
+    return KeywordText(kArrow);
+}
+
+Text CLocalProgram::ToText(TextForm form) const {
+    Text text = KeywordIn(kArrow, form);
+    text += JoinItemTexts(names_, form);
+    return text += u" " + body_->ToText(ElementForm(form));
+}
+
+void CLocalProgram::Run() const {
+    CDocData& doc = CurrentDoc();
+    if (doc.Depth() < names_.Count()) throw xCommand(kErrTooFewArguments);
+    CItemList saved = doc.LocalVariables();
+    for (size_t i = names_.Count(); i-- > 0;)
+        doc.BindLocal(static_cast<const CName&>(*names_[i]).GetText(), doc.Pop());
+    ExecuteProgram(static_cast<const CBaseProgram&>(*body_));
+    doc.LocalVariables() = std::move(saved);
+}
+
+CItem BuildLocal(std::span<const CItem> items) {
+    CItemList names = ItemsBetween(items, 1, items.size() - 1);
+    for (const CItem& name : names)
+        if (!As<CName>(name)) throw xCommand(kErrInvalidSyntax);
+    return Make<CLocalProgram>(std::move(names), items.back());
+}
+
+}  // namespace tarsel

@@ -1,0 +1,139 @@
+// Loops ("do ... until ... end", "while ... repeat ... end", counted "for" and "start"
+// loops) and the structure that binds local variables ("->").
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "programs/Program.h"
+
+namespace tarsel {
+
+// A loop made of a test clause and a body clause.
+class CTestedLoop : public CBaseProgram {
+public:
+    const CItemList& Test() const { return test_; }
+    const CItemList& Body() const { return body_; }
+
+    void Store(CArchiveWriter& archive) const override;
+    void Load(CArchiveReader& archive, int schema) override;
+
+protected:
+    CTestedLoop(ClassId id, CItemList test, CItemList body);
+
+    CItemList test_;
+    CItemList body_;
+};
+
+// Runs the body, then the test, until the test gives a true condition.
+class CDoProgram final : public CTestedLoop {
+public:
+    static constexpr ClassId kClassId = ClassId::DoProgram;
+    static const ClassRecord kRecord;
+    static constexpr bool Admits(ClassId id) { return id == kClassId; }
+
+    CDoProgram() : CTestedLoop(kClassId, {}, {}) {}
+    CDoProgram(CItemList test, CItemList body)
+        : CTestedLoop(kClassId, std::move(test), std::move(body)) {}
+
+    const ClassRecord& GetClassRecord() const override { return kRecord; }
+    CItem Clone() const override;
+    Text ToText(TextForm form) const override;
+    void Run() const override;
+    Text GetLabel() const override;
+};
+
+// Runs the test, and the body while the test gives a true condition.
+class CWhileProgram final : public CTestedLoop {
+public:
+    static constexpr ClassId kClassId = ClassId::WhileProgram;
+    static const ClassRecord kRecord;
+    static constexpr bool Admits(ClassId id) { return id == kClassId; }
+
+    CWhileProgram() : CTestedLoop(kClassId, {}, {}) {}
+    CWhileProgram(CItemList test, CItemList body)
+        : CTestedLoop(kClassId, std::move(test), std::move(body)) {}
+
+    const ClassRecord& GetClassRecord() const override { return kRecord; }
+    CItem Clone() const override;
+    Text ToText(TextForm form) const override;
+    void Run() const override;
+    Text GetLabel() const override;
+};
+
+// Counted loop between two bounds taken from the stack: "for" exposes its counter as a
+// local variable, "start" keeps it hidden.
+class CForProgram final : public CBaseProgram {
+public:
+    static constexpr ClassId kClassId = ClassId::ForProgram;
+    static const ClassRecord kRecord;
+    static constexpr bool Admits(ClassId id) { return id == kClassId; }
+
+    enum Kind : std::int32_t { kForKind = 0, kStartKind = 1 };
+
+    CForProgram() : CBaseProgram(kClassId) {}
+    CForProgram(Kind kind, bool hasStep, double step, Text name, CItemList body);
+
+    Kind GetKind() const { return kind_; }
+    bool HasStep() const { return hasStep_; }
+    double GetStep() const { return step_; }
+    const Text& GetName() const { return name_; }
+    const CItemList& Body() const { return body_; }
+
+    const ClassRecord& GetClassRecord() const override { return kRecord; }
+    void Store(CArchiveWriter& archive) const override;
+    // Records of the first schema have no step field: their step is 1.
+    void Load(CArchiveReader& archive, int schema) override;
+    CItem Clone() const override;
+    Text ToText(TextForm form) const override;
+    void Run() const override;
+    Text GetLabel() const override;
+
+private:
+    void RunStart(double start, double end) const;
+    void RunFor(double start, double end) const;
+    bool InRange(double counter, double end) const;
+
+    Kind kind_ = kForKind;
+    bool hasStep_ = false;
+    double step_ = 1.0;
+    Text name_;
+    CItemList body_;
+};
+
+// Takes one object from the stack for each name, binds them as local variables and
+// runs its program; the local variables are put back as they were afterwards.
+class CLocalProgram final : public CBaseProgram {
+public:
+    static constexpr ClassId kClassId = ClassId::LocalProgram;
+    static const ClassRecord kRecord;
+    static constexpr bool Admits(ClassId id) { return id == kClassId; }
+
+    CLocalProgram() : CBaseProgram(kClassId) {}
+    // Every name must be a CName and the body a CProgram.
+    CLocalProgram(CItemList names, CItem body);
+
+    const CItemList& Names() const { return names_; }
+    const CItem& Body() const { return body_; }
+
+    const ClassRecord& GetClassRecord() const override { return kRecord; }
+    void Store(CArchiveWriter& archive) const override;
+    // Refuses names that are not names and a body that is not a program.
+    void Load(CArchiveReader& archive, int schema) override;
+    CItem Clone() const override;
+    Text ToText(TextForm form) const override;
+    void Run() const override;
+    Text GetLabel() const override;
+
+private:
+    CItemList names_;
+    CItem body_;
+};
+
+// Builders of the structures from their keyword runs, opener and closer included.
+CItem BuildDo(std::span<const CItem> items);
+CItem BuildWhile(std::span<const CItem> items);
+CItem BuildFor(std::span<const CItem> items);
+CItem BuildLocal(std::span<const CItem> items);
+
+}  // namespace tarsel
