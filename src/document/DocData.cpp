@@ -86,8 +86,9 @@ const CItem& CDocData::FindVariable(TextView name) const {
 }
 
 void CDocData::ReplaceEntry(CItemList& list, size_t index, TextView name, CItem value) {
-    // Loops rebind their counter on every pass: an entry that is already last and not
-    // shared with a saved local list takes the value in place.
+    // Programs rebind the same variable over and over (a store or a "->" inside a loop):
+    // an entry that is already last takes its new value in place, unless a saved local
+    // list shares it.
     if (index + 1 == list.Count()) {
         static_cast<CName*>(list[index].MakeUnique())->SetValue(std::move(value));
         return;
