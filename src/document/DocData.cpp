@@ -121,7 +121,7 @@ std::optional<double> CDocData::IncrementLocal(TextView name, double step) {
     if (!counter) return std::nullopt;
     const double value = counter->Value() + step;
     if (index + 1 < locals_.Count()) {
-        BindLocal(name, CItem::Real(value));
+        ReplaceEntry(locals_, index, name, CItem::Real(value));
         return value;
     }
     // Once per pass of a loop: when neither the entry nor its number is held anywhere

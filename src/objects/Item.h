@@ -2,7 +2,9 @@
 // immutable-once-shared stack object reached through CItem handles.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -153,6 +155,12 @@ const T* As(const CBaseStackObject* object) {
 template <class T>
 const T* As(const CItem& item) {
     return As<T>(item.Get());
+}
+// True when every handle of `items` holds an object that As<T> admits.
+template <class T, class Range>
+bool AllAre(const Range& items) {
+    return std::all_of(std::begin(items), std::end(items),
+                       [](const CItem& item) { return As<T>(item) != nullptr; });
 }
 
 // Ordered sequence of handles: the stack, variable lists, bodies of lists and programs.

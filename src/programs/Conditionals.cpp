@@ -52,18 +52,17 @@ Text CIfProgram::GetLabel() const {
 }
 
 Text CIfProgram::ToText(TextForm form) const {
-    const bool display = form == TextForm::Display;
     Text text = kind_ == kIfKind || kind_ == kIfErrKind
                     ? KeywordIn(kind_ == kIfErrKind ? kIfErr : kIf, form)
                     : Text{};
     text += JoinItemTexts(condition_, form);
     text += u" " + KeywordIn(kThen, form);
-    if (display) text += u"\n";
+    text += DisplayLineBreak(form);
     text += JoinItemTexts(then_, form);
     if (!else_.IsEmpty()) {
         text += ClauseSeparator(form);
         text += KeywordIn(kElse, form);
-        if (display) text += u"\n";
+        text += DisplayLineBreak(form);
         text += JoinItemTexts(else_, form);
     }
     text += ClauseSeparator(form);
@@ -133,8 +132,7 @@ void CCaseProgram::Store(CArchiveWriter& archive) const {
 
 void CCaseProgram::Load(CArchiveReader& archive, int) {
     archive.ReadItemList(clauses_);
-    for (const CItem& clause : clauses_)
-        if (!As<CIfProgram>(clause)) throw xArchive("a case clause is not a conditional");
+    if (!AllAre<CIfProgram>(clauses_)) throw xArchive("a case clause is not a conditional");
     archive.ReadItemList(default_);
     NestAround(clauses_);
     NestAround(default_);

@@ -28,43 +28,11 @@ size_t SeparatorAt(std::span<const CItem> items, int separator) {
     return at;
 }
 
-// Takes a bound of a counted loop from level 1; it stays there when it is not a real.
-double PopBound() {
-    CDocData& doc = CurrentDoc();
-    const auto* bound = As<CReal>(doc.Level(1));
-    if (!bound) throw xCommand(kErrBadArgumentType);
-    const double value = bound->Value();
-    doc.Pop();
-    return value;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- do and while
 
-CTestedLoop::CTestedLoop(ClassId id, CItemList test, CItemList body)
-    : CBaseProgram(id), test_(std::move(test)), body_(std::move(body)) {
-    NestAround(test_);
-    NestAround(body_);
-}
-
-void CTestedLoop::Store(CArchiveWriter& archive) const {
-    archive.WriteItemList(test_);
-    archive.WriteItemList(body_);
-}
-
-void CTestedLoop::Load(CArchiveReader& archive, int) {
-    archive.ReadItemList(test_);
-    archive.ReadItemList(body_);
-    NestAround(test_);
-    NestAround(body_);
-}
-
 const ClassRecord CDoProgram::kRecord{"CDoProgram", 1, false, &CreateEmpty<CDoProgram>};
-
-CItem CDoProgram::Clone() const {
-    return Make<CDoProgram>(test_, body_);
-}
 
 Text CDoProgram::GetLabel() const {
     return KeywordText(kDo);
@@ -72,7 +40,7 @@ Text CDoProgram::GetLabel() const {
 
 Text CDoProgram::ToText(TextForm form) const {
     Text text = KeywordIn(kDo, form);
-    if (form == TextForm::Display) text += u"\n";
+    text += DisplayLineBreak(form);
     text += JoinItemTexts(body_, form);
     text += ClauseSeparator(form);
     text += KeywordIn(kUntil, form);
@@ -96,10 +64,6 @@ CItem BuildDo(std::span<const CItem> items) {
 
 const ClassRecord CWhileProgram::kRecord{"CWhileProgram", 1, false, &CreateEmpty<CWhileProgram>};
 
-CItem CWhileProgram::Clone() const {
-    return Make<CWhileProgram>(test_, body_);
-}
-
 Text CWhileProgram::GetLabel() const {
     return KeywordText(kWhile);
 }
@@ -108,7 +72,7 @@ Text CWhileProgram::ToText(TextForm form) const {
     Text text = KeywordIn(kWhile, form);
     text += JoinItemTexts(test_, form);
     text += u" " + KeywordIn(kRepeat, form);
-    if (form == TextForm::Display) text += u"\n";
+    text += DisplayLineBreak(form);
     text += JoinItemTexts(body_, form);
     text += ClauseSeparator(form);
     return text += KeywordIn(kEnd, form);
@@ -173,7 +137,7 @@ Text CForProgram::GetLabel() const {
 Text CForProgram::ToText(TextForm form) const {
     Text text =
         kind_ == kStartKind ? KeywordIn(kStart, form) : KeywordIn(kFor, form) + u" " + name_;
-    if (form == TextForm::Display) text += u"\n";
+    text += DisplayLineBreak(form);
     text += JoinItemTexts(body_, form);
     if (hasStep_) text += u" " + FormatReal(step_, CurrentNumberFormat(), ElementForm(form));
     text += ClauseSeparator(form);
@@ -187,8 +151,8 @@ bool CForProgram::InRange(double counter, double end) const {
 
 void CForProgram::Run() const {
     if (CurrentDoc().Depth() < 2) throw xCommand(kErrTooFewArguments);
-    const double end = PopBound();
-    const double start = PopBound();
+    const double end = PopStructureReal();
+    const double start = PopStructureReal();
     if (kind_ == kStartKind) {
         RunStart(start, end);
     } else {
@@ -269,8 +233,7 @@ void CLocalProgram::Store(CArchiveWriter& archive) const {
 
 void CLocalProgram::Load(CArchiveReader& archive, int) {
     archive.ReadItemList(names_);
-    for (const CItem& name : names_)
-        if (!As<CName>(name)) throw xArchive("a local variable without a name");
+    if (!AllAre<CName>(names_)) throw xArchive("a local variable without a name");
     body_ = archive.ReadItem();
     if (!As<CProgram>(body_)) throw xArchive("local variables without a program");
     NestAround(names_);
@@ -303,8 +266,7 @@ void CLocalProgram::Run() const {
 
 CItem BuildLocal(std::span<const CItem> items) {
     CItemList names = ItemsBetween(items, 1, items.size() - 1);
-    for (const CItem& name : names)
-        if (!As<CName>(name)) throw xCommand(kErrInvalidSyntax);
+    if (!AllAre<CName>(names)) throw xCommand(kErrInvalidSyntax);
     return Make<CLocalProgram>(std::move(names), items.back());
 }
 

@@ -9,53 +9,59 @@
 
 namespace tarsel {
 
-// A loop made of a test clause and a body clause.
+// A loop made of a test clause and a body clause: the fields, record and copy that the
+// two kinds share.
+template <class Derived, ClassId Id>
 class CTestedLoop : public CBaseProgram {
 public:
+    static constexpr ClassId kClassId = Id;
+    static constexpr bool Admits(ClassId id) { return id == kClassId; }
+
+    CTestedLoop() : CBaseProgram(kClassId) {}
+    CTestedLoop(CItemList test, CItemList body)
+        : CBaseProgram(kClassId), test_(std::move(test)), body_(std::move(body)) {
+        NestAround(test_);
+        NestAround(body_);
+    }
+
     const CItemList& Test() const { return test_; }
     const CItemList& Body() const { return body_; }
 
-    void Store(CArchiveWriter& archive) const override;
-    void Load(CArchiveReader& archive, int schema) override;
+    const ClassRecord& GetClassRecord() const override { return Derived::kRecord; }
+    void Store(CArchiveWriter& archive) const override {
+        archive.WriteItemList(test_);
+        archive.WriteItemList(body_);
+    }
+    void Load(CArchiveReader& archive, int) override {
+        archive.ReadItemList(test_);
+        archive.ReadItemList(body_);
+        NestAround(test_);
+        NestAround(body_);
+    }
+    CItem Clone() const override { return Make<Derived>(test_, body_); }
 
 protected:
-    CTestedLoop(ClassId id, CItemList test, CItemList body);
-
     CItemList test_;
     CItemList body_;
 };
 
 // Runs the body, then the test, until the test gives a true condition.
-class CDoProgram final : public CTestedLoop {
+class CDoProgram final : public CTestedLoop<CDoProgram, ClassId::DoProgram> {
 public:
-    static constexpr ClassId kClassId = ClassId::DoProgram;
     static const ClassRecord kRecord;
-    static constexpr bool Admits(ClassId id) { return id == kClassId; }
+    using CTestedLoop::CTestedLoop;
 
-    CDoProgram() : CTestedLoop(kClassId, {}, {}) {}
-    CDoProgram(CItemList test, CItemList body)
-        : CTestedLoop(kClassId, std::move(test), std::move(body)) {}
-
-    const ClassRecord& GetClassRecord() const override { return kRecord; }
-    CItem Clone() const override;
     Text ToText(TextForm form) const override;
     void Run() const override;
     Text GetLabel() const override;
 };
 
 // Runs the test, and the body while the test gives a true condition.
-class CWhileProgram final : public CTestedLoop {
+class CWhileProgram final : public CTestedLoop<CWhileProgram, ClassId::WhileProgram> {
 public:
-    static constexpr ClassId kClassId = ClassId::WhileProgram;
     static const ClassRecord kRecord;
-    static constexpr bool Admits(ClassId id) { return id == kClassId; }
+    using CTestedLoop::CTestedLoop;
 
-    CWhileProgram() : CTestedLoop(kClassId, {}, {}) {}
-    CWhileProgram(CItemList test, CItemList body)
-        : CTestedLoop(kClassId, std::move(test), std::move(body)) {}
-
-    const ClassRecord& GetClassRecord() const override { return kRecord; }
-    CItem Clone() const override;
     Text ToText(TextForm form) const override;
     void Run() const override;
     Text GetLabel() const override;

@@ -121,14 +121,18 @@ void ExecuteProgram(const CBaseProgram& program) {
     }
 }
 
-bool PopCondition() {
+double PopStructureReal() {
     CDocData& doc = CurrentDoc();
     if (doc.Depth() == 0) throw xCommand(kErrTooFewArguments);
     const auto* real = As<CReal>(doc.Level(1));
     if (!real) throw xCommand(kErrBadArgumentType);
-    const bool condition = real->Value() != 0.0;
+    const double value = real->Value();
     doc.Pop();
-    return condition;
+    return value;
+}
+
+bool PopCondition() {
+    return PopStructureReal() != 0.0;
 }
 
 void EvaluateTopOfStack() {
@@ -171,8 +175,8 @@ public:
 
     bool IsEmpty() const { return items_.empty(); }
 
-    void Push(CItem item) {
-        if (const std::optional<Closer> closer = CloserOf(KeywordCode(item)))
+    void Push(CItem item, int code) {
+        if (const std::optional<Closer> closer = CloserOf(code))
             closers_[static_cast<size_t>(*closer)].push_back(items_.size());
         items_.push_back(std::move(item));
     }
@@ -237,12 +241,13 @@ void AssembleStructures(CItemList& items) {
         }
         if (!last) {
             // An opener without its closer stays an ordinary name.
-            after.Push(std::move(item));
+            after.Push(std::move(item), code);
             continue;
         }
         CItem structure = build(after.TakeRun(std::move(item), *last));
         CheckNesting(structure);
-        after.Push(std::move(structure));
+        const int structureCode = KeywordCode(structure);
+        after.Push(std::move(structure), structureCode);
     }
     items = std::move(after).InOrder();
 }

@@ -59,6 +59,10 @@ void EvaluateItems(const CItemList& items);
 // labelling (an error without a command name takes the program's label).
 void ExecuteProgram(const CBaseProgram& program);
 
+// Takes a real from level 1 for a structure: error 5 when the stack is empty, error 1
+// when level 1 is not a real (which then stays).
+double PopStructureReal();
+
 // Takes the condition of a conditional or loop from level 1: true unless it is 0.
 bool PopCondition();
 

@@ -51,4 +51,8 @@ TextView ClauseSeparator(TextForm form) {
     return form == TextForm::Display ? u"\n" : u" ";
 }
 
+TextView DisplayLineBreak(TextForm form) {
+    return form == TextForm::Display ? u"\n" : u"";
+}
+
 }  // namespace tarsel

@@ -35,5 +35,7 @@ CItemList ItemsBetween(std::span<const CItem> items, size_t first, size_t last);
 Text KeywordIn(int code, TextForm form);
 // What separates the clauses of a structure: a line break in display form, else a space.
 TextView ClauseSeparator(TextForm form);
+// What follows the opening words of a clause: a line break in display form, else nothing.
+TextView DisplayLineBreak(TextForm form);
 
 }  // namespace tarsel
