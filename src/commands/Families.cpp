@@ -6,8 +6,9 @@ namespace tarsel {
 
 std::span<const std::span<const CommandImpl>> AllCommandFamilies() {
     static const std::array families{
-        StackCommands(),  ArithmeticCommands(), TrigonometryCommands(), PartCommands(),
-        NumberCommands(), BinaryCommands(),     ComparisonCommands(),   ListCommands()};
+        StackCommands(),   ArithmeticCommands(), TrigonometryCommands(), PartCommands(),
+        NumberCommands(),  BinaryCommands(),     ComparisonCommands(),   ListCommands(),
+        ElementCommands(), MatrixCommands()};
     return families;
 }
 

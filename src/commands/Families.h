@@ -16,6 +16,8 @@ std::span<const CommandImpl> NumberCommands();
 std::span<const CommandImpl> BinaryCommands();
 std::span<const CommandImpl> ComparisonCommands();
 std::span<const CommandImpl> ListCommands();
+std::span<const CommandImpl> ElementCommands();
+std::span<const CommandImpl> MatrixCommands();
 
 // All of the above.
 std::span<const std::span<const CommandImpl>> AllCommandFamilies();

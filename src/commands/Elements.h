@@ -1,0 +1,23 @@
+// Positions inside lists, vectors and matrices as the user gives them.
+#pragma once
+
+#include <array>
+
+namespace tarsel {
+
+class CObjectList;
+
+// Index and dimension lists count from 1 to 16.
+inline constexpr int kMaxIndexValue = 16;
+
+// A position or dimension list: one or two whole numbers from 1 to 16.
+struct IndexList {
+    int count = 0;
+    std::array<int, 2> values{1, 1};  // the second is 1 when the list has one element
+};
+
+// Reads a list of one or two reals: error 4 for another length or an element that is not
+// a real, error 3 for a value that, cut toward zero, lies outside 1..16.
+IndexList ReadIndexList(const CObjectList& list);
+
+}  // namespace tarsel
