@@ -24,7 +24,9 @@ std::string RandomLine(std::mt19937& random) {
         "plr",   "deg",  "dec",    "sin",   "asin",    "ln",     "^",         "xroot", "!",
         "comb",  "perm", "rnd",    "fp",    "c->r",    "atanh",  "acos",      "mant",  "(0,0)",
         "iferr", "else", "do",     "until", "while",   "repeat", "start",     "step",  "k",
-        "'k'",   " if ", " then ", " end ", " for k ", " next ", " -> k << ", " >> "};
+        "'k'",   " if ", " then ", " end ", " for k ", " next ", " -> k << ", " >> ",  "get",
+        "geti",  "put",  "puti",   "obj->", "->list",  "->arry", "sub",       "repl",  "pos",
+        "head",  "size", "->str",  "->tag", "{ 1 2 }", "\"1 2\""};
     std::uniform_int_distribution<size_t> count(0, 24), pick(0, pieces.size() - 1);
     std::string line;
     for (size_t n = count(random); n > 0; --n) line += pieces[pick(random)];

@@ -1,13 +1,20 @@
-// Element commands: reading and writing single elements of lists, vectors, matrices
-// and the variables that hold them.
+// Element commands: building arrays from the stack, and reading and writing single
+// elements of lists, vectors, matrices and the variables that hold them.
 #include "commands/Elements.h"
 
 #include <cmath>
+#include <span>
+#include <type_traits>
+#include <vector>
 
 #include "commands/Families.h"
+#include "commands/Whole.h"
+#include "document/DocData.h"
 #include "engine/Error.h"
+#include "objects/Array.h"
 #include "objects/ObjectList.h"
 #include "objects/Real.h"
+#include "objects/Strings.h"
 
 namespace tarsel {
 
@@ -27,8 +34,289 @@ IndexList ReadIndexList(const CObjectList& list) {
     return index;
 }
 
-std::span<const CommandImpl> ElementCommands() {
+namespace {
+
+CDocData& Doc() {
+    return CurrentDoc();
+}
+
+CItem ListOfReals(std::initializer_list<double> values) {
+    CItemList list;
+    for (const double value : values) list.Append(CItem::Real(value));
+    return Make<CObjectList>(std::move(list));
+}
+
+// ---------------------------------------------------------------- building arrays
+
+void RequireDepth(size_t n) {
+    if (Doc().Depth() < n) throw xCommand(kErrTooFewArguments);
+}
+
+// Fills `elements` from the last to the first, each from a real taken off level 1; the
+// objects taken before a non-real stay taken.
+void FillFromStack(std::span<double> elements) {
+    for (auto element = elements.rbegin(); element != elements.rend(); ++element) {
+        const CItem item = Doc().Pop();
+        const auto* real = As<CReal>(item);
+        if (!real) throw xCommand(kErrBadArgumentType);
+        *element = real->Value();
+    }
+}
+
+CItem ToVector(const CReal& count) {
+    const size_t n = StackCount(count.Value());
+    RequireDepth(n);
+    std::vector<double> elements(n);
+    FillFromStack(elements);
+    return Make<CVector>(std::move(elements));
+}
+
+CItem ToMatrix(const CObjectList& dimensions) {
+    const IndexList size = ReadIndexList(dimensions);
+    if (size.count != 2) throw xCommand(kErrBadArgumentValue);
+    const auto [rows, columns] = size.values;
+    RequireDepth(static_cast<size_t>(rows * columns));
+    std::vector<double> elements(static_cast<size_t>(rows * columns));
+    FillFromStack(elements);
+    return Make<CMatrix>(rows, columns, std::move(elements));
+}
+
+// ---------------------------------------------------------------- positions
+
+size_t CountOf(const CObjectList& list) {
+    return list.Items().Count();
+}
+size_t CountOf(const CVector& vector) {
+    return vector.Elements().size();
+}
+size_t CountOf(const CMatrix& matrix) {
+    return matrix.Elements().size();
+}
+
+// Where an element sits (row-major in a matrix) and how the user wrote its position, so
+// that the next position can be written the same way.
+struct Position {
+    enum class Form { Real, Single, Pair };
+    Form form;
+    size_t offset;  // from 0
+    size_t count;   // elements of the container
+    int columns;    // a matrix's, for the pair form
+};
+
+// A real position k from 1: cut toward zero, it must designate one of `count` elements.
+// A matrix counts its elements in row-major order.
+template <class C>
+Position Locate(const C& container, const CReal& position) {
+    const size_t count = CountOf(container);
+    const double k = std::trunc(position.Value());
+    if (!(k >= 1.0 && k <= static_cast<double>(count))) throw xCommand(kErrInvalidDimension);
+    return {Position::Form::Real, static_cast<size_t>(k) - 1, count, 0};
+}
+
+// A one-element index list {k} on a list or vector; `beyond` is the error for a k past
+// the end.
+template <class C>
+Position Locate(const C& container, const CObjectList& position,
+                int beyond = kErrInvalidDimension) {
+    const IndexList index = ReadIndexList(position);
+    if (index.count != 1) throw xCommand(kErrBadArgumentValue);
+    const size_t count = CountOf(container);
+    const auto k = static_cast<size_t>(index.values[0]);
+    if (k > count) throw xCommand(beyond);
+    return {Position::Form::Single, k - 1, count, 0};
+}
+
+// A two-element index list {i j} on a matrix.
+Position Locate(const CMatrix& matrix, const CObjectList& position) {
+    const IndexList index = ReadIndexList(position);
+    if (index.count != 2) throw xCommand(kErrBadArgumentValue);
+    const auto [row, column] = index.values;
+    if (row > matrix.Rows() || column > matrix.Columns()) throw xCommand(kErrInvalidDimension);
+    const auto offset = static_cast<size_t>((row - 1) * matrix.Columns() + column - 1);
+    return {Position::Form::Pair, offset, CountOf(matrix), matrix.Columns()};
+}
+
+// Storing through a one-element index list checks a vector's end only as element access
+// does.
+template <class C, class P>
+Position LocateToStore(const C& container, const P& position) {
+    if constexpr (std::is_same_v<C, CVector> && std::is_same_v<P, CObjectList>)
+        return Locate(container, position, kErrInvalidSyntax);
+    else
+        return Locate(container, position);
+}
+
+// The position after `at`, in the same form, wrapping round to the first after the last;
+// the document remembers whether it wrapped.
+CItem NextPosition(const Position& at) {
+    const size_t next = at.offset + 1 == at.count ? 0 : at.offset + 1;
+    Doc().SetIndexWrapped(next == 0);
+    const auto k = static_cast<double>(next + 1);
+    switch (at.form) {
+        case Position::Form::Real:
+            return CItem::Real(k);
+        case Position::Form::Single:
+            return ListOfReals({k});
+        case Position::Form::Pair:
+            break;
+    }
+    const auto columns = static_cast<size_t>(at.columns);
+    return ListOfReals(
+        {static_cast<double>(next / columns + 1), static_cast<double>(next % columns + 1)});
+}
+
+// ---------------------------------------------------------------- elements
+
+CItem ElementAt(const CObjectList& list, size_t offset) {
+    return list.Items()[offset];
+}
+template <class Array>
+CItem ElementAt(const Array& array, size_t offset) {
+    return CItem::Real(array.Elements()[offset]);
+}
+
+// A copy of the container with one element replaced.
+CItem With(const CObjectList& list, size_t offset, const CBaseStackObject& value) {
+    CItemList::Storage items = list.Items().Items();
+    items[offset] = CItem::Share(value);
+    CItem result = Make<CObjectList>(CItemList(std::move(items)));
+    CheckNesting(result);
+    return result;
+}
+CItem With(const CVector& vector, size_t offset, const CReal& value) {
+    std::vector<double> elements(vector.Elements().begin(), vector.Elements().end());
+    elements[offset] = value.Value();
+    return Make<CVector>(std::move(elements));
+}
+CItem With(const CMatrix& matrix, size_t offset, const CReal& value) {
+    std::vector<double> elements(matrix.Elements().begin(), matrix.Elements().end());
+    elements[offset] = value.Value();
+    return Make<CMatrix>(matrix.Rows(), matrix.Columns(), std::move(elements));
+}
+
+template <class C, class P>
+CItem Get(const C& container, const P& position) {
+    return ElementAt(container, Locate(container, position).offset);
+}
+
+// Leaves the container, the next position and the element.
+template <class C, class P>
+CItem GetIndexed(const C& container, const P& position) {
+    const Position at = Locate(container, position);
+    Doc().Push(CItem::Share(container));
+    Doc().Push(NextPosition(at));
+    return ElementAt(container, at.offset);
+}
+
+template <class C, class P, class V>
+CItem Put(const C& container, const P& position, const V& value) {
+    return With(container, Locate(container, position).offset, value);
+}
+
+// Leaves the new container and the next position.
+template <class C, class P, class V>
+CItem PutIndexed(const C& container, const P& position, const V& value) {
+    const Position at = LocateToStore(container, position);
+    Doc().Push(With(container, at.offset, value));
+    return NextPosition(at);
+}
+
+// ---------------------------------------------------------------- through a variable
+
+// Calls `f` with the container the variable holds: a matrix, list or vector when the new
+// element is a real, only a list for any other object.
+template <class V, class F>
+CItem OnVariable(const CName& name, F&& f) {
+    // A handle of its own: storing the new container replaces the variable's entry.
+    const CItem value = Doc().FindVariable(name.GetText());
+    if (const auto* list = As<CObjectList>(value)) return f(*list);
+    if constexpr (std::is_same_v<V, CReal>) {
+        if (const auto* matrix = As<CMatrix>(value)) return f(*matrix);
+        if (const auto* vector = As<CVector>(value)) return f(*vector);
+    }
+    throw xCommand(kErrBadArgumentType);
+}
+
+template <class P>
+CItem GetNamed(const CName& name, const P& position) {
+    return OnVariable<CReal>(name, [&](const auto& container) { return Get(container, position); });
+}
+
+template <class P, class V>
+CItem PutNamed(const CName& name, const P& position, const V& value) {
+    Doc().StoreVariable(name.GetText(), OnVariable<V>(name, [&](const auto& container) {
+                            return Put(container, position, value);
+                        }));
     return {};
+}
+
+// Stores the new container and leaves the name and the next position.
+template <class P, class V>
+CItem PutIndexedNamed(const CName& name, const P& position, const V& value) {
+    CItem next = OnVariable<V>(name, [&](const auto& container) {
+        const Position at = LocateToStore(container, position);
+        Doc().StoreVariable(name.GetText(), With(container, at.offset, value));
+        return NextPosition(at);
+    });
+    Doc().Push(CItem::Share(name));
+    return next;
+}
+
+CItem IndexWrapped() {
+    return CItem::Real(Doc().IsIndexWrapped() ? 1 : 0);
+}
+
+using A = CBaseStackObject;
+using L = CObjectList;
+using M = CMatrix;
+using N = CName;
+using R = CReal;
+using V = CVector;
+
+constexpr CommandImpl kCommands[] = {
+    Def<&ToMatrix>("->arry"),
+    Def<&ToVector>("->arry"),
+    Def<&Get<M, L>>("get"),
+    Def<&Get<L, R>>("get"),
+    Def<&Get<V, R>>("get"),
+    Def<&Get<M, R>>("get"),
+    Def<&Get<L, L>>("get"),
+    Def<&Get<V, L>>("get"),
+    Def<&GetNamed<R>>("get"),
+    Def<&GetNamed<L>>("get"),
+    Def<&GetIndexed<M, L>>("geti"),
+    Def<&GetIndexed<L, R>>("geti"),
+    Def<&GetIndexed<V, R>>("geti"),
+    Def<&GetIndexed<M, R>>("geti"),
+    Def<&GetIndexed<L, L>>("geti"),
+    Def<&GetIndexed<V, L>>("geti"),
+    Def<&Put<M, L, R>>("put"),
+    Def<&Put<L, R, A>>("put"),
+    Def<&Put<V, R, R>>("put"),
+    Def<&Put<M, R, R>>("put"),
+    Def<&Put<L, L, A>>("put"),
+    Def<&Put<V, L, R>>("put"),
+    Def<&PutNamed<L, R>>("put"),
+    Def<&PutNamed<R, R>>("put"),
+    Def<&PutNamed<L, A>>("put"),
+    Def<&PutNamed<R, A>>("put"),
+    Def<&PutIndexed<M, L, R>>("puti"),
+    Def<&PutIndexed<L, R, A>>("puti"),
+    Def<&PutIndexed<V, R, R>>("puti"),
+    Def<&PutIndexed<M, R, R>>("puti"),
+    Def<&PutIndexed<L, L, A>>("puti"),
+    Def<&PutIndexed<V, L, R>>("puti"),
+    Def<&PutIndexedNamed<L, R>>("puti"),
+    Def<&PutIndexedNamed<R, R>>("puti"),
+    Def<&PutIndexedNamed<L, A>>("puti"),
+    Def<&PutIndexedNamed<R, A>>("puti"),
+    Def<&IndexWrapped>("iwrap"),
+};
+
+}  // namespace
+
+std::span<const CommandImpl> ElementCommands() {
+    return kCommands;
 }
 
 }  // namespace tarsel

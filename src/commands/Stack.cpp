@@ -18,15 +18,8 @@ CDocData& Doc() {
     return CurrentDoc();
 }
 
-// A count argument: fractions cut toward zero; a negative count wraps round to more
-// than any stack holds, so it fails the depth test; a count that no 64-bit whole
-// number holds is an invalid operation.
 size_t CountOf(const CReal& count) {
-    const double whole = std::trunc(count.Value());
-    if (std::isnan(whole) || whole >= 18446744073709551616.0 || whole < -9223372036854775808.0)
-        throw xCommand(kErrInvalidOperation);
-    if (whole < 0) return static_cast<size_t>(static_cast<std::int64_t>(whole));
-    return static_cast<size_t>(whole);
+    return StackCount(count.Value());
 }
 
 void RequireDepth(size_t n) {

@@ -19,4 +19,12 @@ std::int64_t ToInt64(double x) {
     return static_cast<std::int64_t>(whole);
 }
 
+size_t StackCount(double x) {
+    const double whole = std::trunc(x);
+    if (std::isnan(whole) || whole >= 18446744073709551616.0 || whole < -9223372036854775808.0)
+        throw xCommand(kErrInvalidOperation);
+    if (whole < 0) return static_cast<size_t>(static_cast<std::int64_t>(whole));
+    return static_cast<size_t>(whole);
+}
+
 }  // namespace tarsel
