@@ -1,9 +1,10 @@
-// Parts of numbers: whole and fractional parts, rounding, mantissa and exponent, the
-// larger and smaller of two, and the parts of complex numbers.
+// Parts of numbers: whole and fractional parts, rounding (of arrays too), mantissa and
+// exponent, the larger and smaller of two, and the parts of complex numbers.
 #include <cfloat>
 #include <cmath>
 #include <optional>
 
+#include "commands/ArrayMath.h"
 #include "commands/Families.h"
 #include "commands/ScalarCallbacks.h"
 #include "commands/Whole.h"
@@ -71,6 +72,14 @@ CItem RoundComplexTo(const CComplex& z, const CReal& b) {
     return Make<CComplex>(RoundTo<HalfUp>(z.Re(), b.Value()), RoundTo<HalfUp>(z.Im(), b.Value()));
 }
 
+// Every element rounded like a real; the first element that faults decides the error.
+template <bool HalfUp, class Array>
+CItem RoundElementsTo(const Array& array, const CReal& b) {
+    return MapElements(array, [&](auto arithmetic, double e) {
+        return arithmetic.Result(RoundTo<HalfUp>(e, b.Value()));
+    });
+}
+
 CItem RealPart(const CComplex& z) {
     return CItem::Real(z.Re());
 }
@@ -110,6 +119,10 @@ constexpr CommandImpl kCommands[] = {
     Def<&RoundComplexTo<true>>("rnd"),
     Def<&OfRealPair<&RoundTo<false>>>("trnc"),
     Def<&RoundComplexTo<false>>("trnc"),
+    Def<&RoundElementsTo<true, CMatrix>>("rnd"),
+    Def<&RoundElementsTo<true, CVector>>("rnd"),
+    Def<&RoundElementsTo<false, CMatrix>>("trnc"),
+    Def<&RoundElementsTo<false, CVector>>("trnc"),
     Def<&RealPart>("re"),
     Def<&ImaginaryPart>("im"),
     Def<&Argument>("arg"),
