@@ -43,7 +43,7 @@ CDocData& Doc() {
 CItem ListOfReals(std::initializer_list<double> values) {
     CItemList list;
     for (const double value : values) list.Append(CItem::Real(value));
-    return Make<CObjectList>(std::move(list));
+    return NewList(std::move(list));
 }
 
 // ---------------------------------------------------------------- building arrays
@@ -179,9 +179,7 @@ CItem ElementAt(const Array& array, size_t offset) {
 CItem With(const CObjectList& list, size_t offset, const CBaseStackObject& value) {
     CItemList::Storage items = list.Items().Items();
     items[offset] = CItem::Share(value);
-    CItem result = Make<CObjectList>(CItemList(std::move(items)));
-    CheckNesting(result);
-    return result;
+    return NewList(CItemList(std::move(items)));
 }
 CItem With(const CVector& vector, size_t offset, const CReal& value) {
     std::vector<double> elements(vector.Elements().begin(), vector.Elements().end());

@@ -25,11 +25,8 @@ CDocData& Doc() {
     return CurrentDoc();
 }
 
-// A new list of `items`, refused (error 19) when it would nest deeper than objects may.
 CItem ListOf(CItemList::Storage items) {
-    CItem list = Make<CObjectList>(CItemList(std::move(items)));
-    CheckNesting(list);
-    return list;
+    return NewList(CItemList(std::move(items)));
 }
 
 CItem StringOf(Text text) {
@@ -46,7 +43,7 @@ const CItemList::Storage& ItemsOf(const CObjectList& list) {
 
 // A position or length argument of sub and repl, cut toward zero. These commands never
 // fail, so NaN counts as 0 and the range is limited to what no list or string exceeds.
-std::int64_t Whole(const CReal& x) {
+std::int64_t SaturatedWhole(const CReal& x) {
     constexpr double kLimit = 9007199254740992.0;  // 2^53
     const double whole = std::trunc(x.Value());
     if (std::isnan(whole)) return 0;
@@ -170,15 +167,15 @@ CItem TailOfString(const CCharString& string) {
 // Positions before the first element are ignored and the end is cut at the list's end.
 CItem SubList(const CObjectList& list, const CReal& start, const CReal& end) {
     const CItemList::Storage& items = ItemsOf(list);
-    const size_t first = Clamped(Whole(start) - 1, items.size());
-    const size_t last = Clamped(Whole(end), items.size());
+    const size_t first = Clamped(SaturatedWhole(start) - 1, items.size());
+    const size_t last = Clamped(SaturatedWhole(end), items.size());
     if (first >= last) return ListOf({});
     return ListOf({items.begin() + first, items.begin() + last});
 }
 
 CItem SubString(const CCharString& string, const CReal& start, const CReal& end) {
     const Text& text = string.GetText();
-    const std::int64_t s = Whole(start), e = Whole(end);
+    const std::int64_t s = SaturatedWhole(start), e = SaturatedWhole(end);
     const std::int64_t from = std::max<std::int64_t>(s - 1, 0);
     const std::int64_t count = std::max<std::int64_t>(e - s + 1, 0);
     if (from >= static_cast<std::int64_t>(text.size())) return StringOf({});
@@ -191,7 +188,7 @@ CItem ReplaceInList(const CObjectList& list, const CReal& position,
                     const CObjectList& replacement) {
     const CItemList::Storage& items = ItemsOf(list);
     const CItemList::Storage& inserted = ItemsOf(replacement);
-    const size_t kept = Clamped(Whole(position) - 1, items.size());
+    const size_t kept = Clamped(SaturatedWhole(position) - 1, items.size());
     CItemList::Storage result(items.begin(), items.begin() + kept);
     result.insert(result.end(), inserted.begin(), inserted.end());
     const size_t resume = std::min(kept + inserted.size(), items.size());
@@ -204,7 +201,7 @@ CItem ReplaceInString(const CCharString& string, const CReal& position,
                       const CCharString& replacement) {
     const Text& text = string.GetText();
     const Text& inserted = replacement.GetText();
-    const std::int64_t p = Whole(position);
+    const std::int64_t p = SaturatedWhole(position);
     const std::int64_t length = static_cast<std::int64_t>(text.size());
     const size_t kept = Clamped(p - 1, text.size());
     const size_t last =

@@ -58,6 +58,10 @@ CItem ParseList(TextView text) {
     }
     CItemList items;
     ParseObjects(text, items);
+    return NewList(std::move(items));
+}
+
+CItem NewList(CItemList items) {
     CItem list = Make<CObjectList>(std::move(items));
     CheckNesting(list);
     return list;

@@ -31,6 +31,9 @@ private:
     CItemList items_;
 };
 
+// A new list of `items`; error 19 when it would nest more deeply than objects may.
+CItem NewList(CItemList items);
+
 // Text from "{" to the matching "}" (the closing brace may be missing).
 CItem ParseList(TextView text);
 

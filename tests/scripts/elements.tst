@@ -200,3 +200,9 @@
 
 > iwrap
 = 0
+
+# A tagged container or position is read through its tag.
+> :v: [1 2] 2 get :l: { 1 2 } { 1 } 9 put [1 2 3] :p: 2 :x: 5 put
+= 2
+= { 9 2 }
+= [1 5 3]
