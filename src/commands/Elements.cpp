@@ -2,6 +2,8 @@
 // elements of lists, vectors, matrices and the variables that hold them.
 #include "commands/Elements.h"
 
+#include "commands/ArrayMath.h"
+
 #include <cmath>
 #include <span>
 #include <type_traits>
@@ -47,10 +49,6 @@ CItem ListOfReals(std::initializer_list<double> values) {
 }
 
 // ---------------------------------------------------------------- building arrays
-
-void RequireDepth(size_t n) {
-    if (Doc().Depth() < n) throw xCommand(kErrTooFewArguments);
-}
 
 // Fills `elements` from the last to the first, each from a real taken off level 1; the
 // objects taken before a non-real stay taken.
@@ -181,15 +179,17 @@ CItem With(const CObjectList& list, size_t offset, const CBaseStackObject& value
     items[offset] = CItem::Share(value);
     return NewList(CItemList(std::move(items)));
 }
+template <class Array>
+CItem WithElement(const Array& array, size_t offset, double value) {
+    std::vector<double> elements(array.Elements().begin(), array.Elements().end());
+    elements[offset] = value;
+    return ShapedLike(array, std::move(elements));
+}
 CItem With(const CVector& vector, size_t offset, const CReal& value) {
-    std::vector<double> elements(vector.Elements().begin(), vector.Elements().end());
-    elements[offset] = value.Value();
-    return Make<CVector>(std::move(elements));
+    return WithElement(vector, offset, value.Value());
 }
 CItem With(const CMatrix& matrix, size_t offset, const CReal& value) {
-    std::vector<double> elements(matrix.Elements().begin(), matrix.Elements().end());
-    elements[offset] = value.Value();
-    return Make<CMatrix>(matrix.Rows(), matrix.Columns(), std::move(elements));
+    return WithElement(matrix, offset, value.Value());
 }
 
 template <class C, class P>

@@ -85,8 +85,8 @@ CItem JoinStrings(const CCharString& a, const CCharString& b) {
 
 CItem ToList(const CReal& count) {
     const size_t n = StackCount(count.Value());
+    RequireDepth(n);
     CItemList& stack = Doc().Stack();
-    if (stack.Count() < n) throw xCommand(kErrTooFewArguments);
     const auto first = stack.Items().end() - static_cast<std::ptrdiff_t>(n);
     CItemList::Storage items(first, stack.Items().end());
     stack.RemoveRange(stack.Count() - n, n);

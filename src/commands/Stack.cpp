@@ -22,10 +22,6 @@ size_t CountOf(const CReal& count) {
     return StackCount(count.Value());
 }
 
-void RequireDepth(size_t n) {
-    if (Doc().Depth() < n) throw xCommand(kErrTooFewArguments);
-}
-
 void DropN(size_t n) {
     RequireDepth(n);
     CItemList& stack = Doc().Stack();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "document/DocData.h"
 #include "engine/Error.h"
 
 namespace tarsel {
@@ -25,6 +26,10 @@ size_t StackCount(double x) {
         throw xCommand(kErrInvalidOperation);
     if (whole < 0) return static_cast<size_t>(static_cast<std::int64_t>(whole));
     return static_cast<size_t>(whole);
+}
+
+void RequireDepth(size_t n) {
+    if (CurrentDoc().Depth() < n) throw xCommand(kErrTooFewArguments);
 }
 
 }  // namespace tarsel

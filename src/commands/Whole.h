@@ -1,4 +1,5 @@
-// Conversions of real arguments to whole numbers that commands count or index with.
+// Conversions of real arguments to whole numbers that commands count or index with, and
+// the depth test of the counts that take objects off the stack.
 #pragma once
 
 #include <cstddef>
@@ -16,5 +17,8 @@ std::int64_t ToInt64(double x);
 // more than any stack holds, so it fails the depth test; a count that no 64-bit whole
 // number holds is an invalid operation (error 7).
 size_t StackCount(double x);
+
+// Error 5 unless the stack holds at least n objects.
+void RequireDepth(size_t n);
 
 }  // namespace tarsel
