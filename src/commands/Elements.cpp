@@ -50,14 +50,14 @@ CItem ListOfReals(std::initializer_list<double> values) {
 
 // ---------------------------------------------------------------- building arrays
 
-// Fills `elements` from the last to the first, each from a real taken off level 1; the
-// objects taken before a non-real stay taken.
+// Fills `elements` from the last to the first, each from the real on level 1, which is
+// then taken off. A non-real stays where it is, and the reals taken before it stay taken.
 void FillFromStack(std::span<double> elements) {
     for (auto element = elements.rbegin(); element != elements.rend(); ++element) {
-        const CItem item = Doc().Pop();
-        const auto* real = As<CReal>(item);
+        const auto* real = As<CReal>(Doc().Level(1));
         if (!real) throw xCommand(kErrBadArgumentType);
         *element = real->Value();
+        Doc().Pop();
     }
 }
 

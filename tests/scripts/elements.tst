@@ -6,13 +6,14 @@
 = [[1 2][3 4]]
 = [[7]]
 
-# Objects above a non-real are taken before the error.
+# The reals above a non-real are taken before the error; the non-real stays.
 > 1 "a" 2 3 ->arry
 ! ->ARRY error:  Bad argument type.
 
 > iferr 1 "a" 2 3 ->arry then end depth
 = 1
-= 1
+= "a"
+= 2
 
 > 1 2 3 ->arry
 ! ->ARRY error:  Too few arguments
