@@ -93,6 +93,15 @@ CItem ToList(const CReal& count) {
     return ListOf(std::move(items));
 }
 
+// The dimensions of an array as a list: { rows columns } or { size }.
+CItem SizeOfMatrix(const CMatrix& matrix) {
+    return ListOf({CItem::Real(matrix.Rows()), CItem::Real(matrix.Columns())});
+}
+
+CItem SizeOfVector(const CVector& vector) {
+    return ListOf({CItem::Real(vector.Size())});
+}
+
 // Pushes each element of an array as a real.
 void PushElements(std::span<const double> elements) {
     for (const double element : elements) Doc().Push(CItem::Real(element));
@@ -100,7 +109,7 @@ void PushElements(std::span<const double> elements) {
 
 CItem ExplodeMatrix(const CMatrix& matrix) {
     PushElements(matrix.Elements());
-    return ListOf({CItem::Real(matrix.Rows()), CItem::Real(matrix.Columns())});
+    return SizeOfMatrix(matrix);
 }
 
 CItem ExplodeList(const CObjectList& list) {
@@ -110,7 +119,7 @@ CItem ExplodeList(const CObjectList& list) {
 
 CItem ExplodeVector(const CVector& vector) {
     PushElements(vector.Elements());
-    return ListOf({CItem::Real(vector.Size())});
+    return SizeOfVector(vector);
 }
 
 CItem ExplodeComplex(const CComplex& z) {
@@ -244,16 +253,8 @@ CItem Sort(const CObjectList& list) {
 
 // ---------------------------------------------------------------- size
 
-CItem SizeOfMatrix(const CMatrix& matrix) {
-    return ListOf({CItem::Real(matrix.Rows()), CItem::Real(matrix.Columns())});
-}
-
 CItem SizeOfList(const CObjectList& list) {
     return RealOf(list.Items().Count());
-}
-
-CItem SizeOfVector(const CVector& vector) {
-    return ListOf({CItem::Real(vector.Size())});
 }
 
 CItem SizeOfString(const CCharString& string) {
