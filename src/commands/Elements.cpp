@@ -20,6 +20,12 @@
 
 namespace tarsel {
 
+int IndexValue(double x) {
+    const double whole = std::trunc(x);
+    if (!(whole >= 1.0 && whole <= kMaxIndexValue)) throw xCommand(kErrInvalidDimension);
+    return static_cast<int>(whole);
+}
+
 IndexList ReadIndexList(const CObjectList& list) {
     const CItemList& items = list.Items();
     if (items.Count() < 1 || items.Count() > 2) throw xCommand(kErrBadArgumentValue);
@@ -28,10 +34,7 @@ IndexList ReadIndexList(const CObjectList& list) {
     for (int i = 0; i < index.count; ++i) {
         const auto* real = As<CReal>(items[i]);
         if (!real) throw xCommand(kErrBadArgumentValue);
-        // NaN and values far outside the range fail the same test.
-        const double whole = std::trunc(real->Value());
-        if (!(whole >= 1.0 && whole <= kMaxIndexValue)) throw xCommand(kErrInvalidDimension);
-        index.values[i] = static_cast<int>(whole);
+        index.values[i] = IndexValue(real->Value());
     }
     return index;
 }
@@ -40,12 +43,6 @@ namespace {
 
 CDocData& Doc() {
     return CurrentDoc();
-}
-
-CItem ListOfReals(std::initializer_list<double> values) {
-    CItemList list;
-    for (const double value : values) list.Append(CItem::Real(value));
-    return NewList(std::move(list));
 }
 
 // ---------------------------------------------------------------- building arrays

@@ -16,6 +16,10 @@ struct IndexList {
     std::array<int, 2> values{1, 1};  // the second is 1 when the list has one element
 };
 
+// A real given as an index or dimension, cut toward zero; error 3 unless 1..16 (NaN and
+// values far outside the range fail the same test).
+int IndexValue(double x);
+
 // Reads a list of one or two reals: error 4 for another length or an element that is not
 // a real, error 3 for a value that, cut toward zero, lies outside 1..16.
 IndexList ReadIndexList(const CObjectList& list);

@@ -95,11 +95,11 @@ CItem ToList(const CReal& count) {
 
 // The dimensions of an array as a list: { rows columns } or { size }.
 CItem SizeOfMatrix(const CMatrix& matrix) {
-    return ListOf({CItem::Real(matrix.Rows()), CItem::Real(matrix.Columns())});
+    return ListOfReals({static_cast<double>(matrix.Rows()), static_cast<double>(matrix.Columns())});
 }
 
 CItem SizeOfVector(const CVector& vector) {
-    return ListOf({CItem::Real(vector.Size())});
+    return ListOfReals({static_cast<double>(vector.Size())});
 }
 
 // Pushes each element of an array as a real.

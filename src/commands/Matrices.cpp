@@ -253,10 +253,7 @@ CItem ConstantOfSize(const CObjectList& dimensions, const CReal& value) {
 }
 
 CItem Identity(const CReal& size) {
-    // NaN and values far outside the range fail the same test.
-    const double whole = std::trunc(size.Value());
-    CheckDimension(whole >= 1.0 && whole <= kMaxIndexValue);
-    const int n = static_cast<int>(whole);
+    const int n = IndexValue(size.Value());
     std::vector<double> elements(static_cast<size_t>(n * n), 0.0);
     for (int i = 0; i < n; ++i) elements[static_cast<size_t>(i * n + i)] = 1.0;
     return Make<CMatrix>(n, n, std::move(elements));

@@ -61,6 +61,12 @@ CItem ParseList(TextView text) {
     return NewList(std::move(items));
 }
 
+CItem ListOfReals(std::initializer_list<double> values) {
+    CItemList list;
+    for (const double value : values) list.Append(CItem::Real(value));
+    return NewList(std::move(list));
+}
+
 CItem NewList(CItemList items) {
     CItem list = Make<CObjectList>(std::move(items));
     CheckNesting(list);

@@ -1,6 +1,8 @@
 // Lists: ordered sequences of any objects, written between braces.
 #pragma once
 
+#include <initializer_list>
+
 #include "objects/Archive.h"
 #include "objects/Item.h"
 
@@ -33,6 +35,9 @@ private:
 
 // A new list of `items`; error 19 when it would nest more deeply than objects may.
 CItem NewList(CItemList items);
+
+// A new list of reals.
+CItem ListOfReals(std::initializer_list<double> values);
 
 // Text from "{" to the matching "}" (the closing brace may be missing).
 CItem ParseList(TextView text);
