@@ -10,6 +10,7 @@
 #include "cli/Options.h"
 #include "cli/Session.h"
 #include "platform/Platform.h"
+#include "units/UnitDatabase.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
         std::cout << VersionText();
         return 0;
     }
+    tarsel::LoadUnitTable();
     if (options.evalTexts.empty() && isatty(STDIN_FILENO)) return RunInteractive(options);
 
     struct sigaction action {};

@@ -3,10 +3,25 @@
 #include <functional>
 
 #include "commands/Families.h"
+#include "commands/RealFunctions.h"
 #include "commands/ScalarCallbacks.h"
 #include "commands/ScalarMath.h"
 
 namespace tarsel {
+
+double Negate(double x) {
+    return -x;
+}
+double Absolute(double x) {
+    return std::fabs(x);
+}
+double SignOf(double x) {
+    return x == 0.0 ? 0.0 : x / std::fabs(x);
+}
+double Percent(double a, double b) {
+    return a * b / 100.0;
+}
+
 namespace {
 
 // A sum or difference, cleaned up with its two operands. Op is std::plus or std::minus.
@@ -59,20 +74,11 @@ CItem RootOfReals(const CReal& a, const CReal& b) {
     return RealPower(a.Value(), Checked(1.0 / b.Value()));
 }
 
-double Negate(double x) {
-    return -x;
-}
 double Invert(double x) {
     return 1.0 / x;
 }
 double Squared(double x) {
     return x * x;
-}
-double Absolute(double x) {
-    return std::fabs(x);
-}
-double SignOf(double x) {
-    return x == 0.0 ? 0.0 : x / std::fabs(x);
 }
 double SquareRoot(double x) {
     return std::sqrt(x);
@@ -86,9 +92,6 @@ CItem AbsoluteComplex(const CComplex& z) {
     return CItem::Real(Modulus(ValueOf(z)).Value());
 }
 
-double Percent(double a, double b) {
-    return a * b / 100.0;
-}
 double PercentChange(double a, double b) {
     return (b - a) * 100.0 / a;
 }
@@ -130,7 +133,7 @@ constexpr CommandImpl kCommands[] = {
     Def<&OfComplexPair<&Power>>("^"),
     Def<&RootOfReals>("xroot"),
     Def<&OfComplexPair<&Root>>("xroot"),
-    Def<&OfReal<&Negate>>("neg"),
+    Def<&OfReal<&tarsel::Negate>>("neg"),
     Def<&OfComplex<&Negate>>("neg"),
     Def<&OfReal<&Invert>>("inv"),
     Def<&OfComplex<&Inverse>>("inv"),

@@ -6,6 +6,7 @@
 #include "objects/Real.h"
 #include "objects/Strings.h"
 #include "programs/Program.h"
+#include "units/RealUnit.h"
 
 namespace tarsel {
 namespace {
@@ -97,15 +98,19 @@ constexpr CommandImpl kCommands[] = {
     Def<&Less<CReal>>("<"),
     Def<&Less<CInteger>>("<"),
     Def<&Less<CCharString>>("<"),
+    Def<&Less<CRealUnit>>("<"),
     Def<&LessOrEqual<CReal>>("<="),
     Def<&LessOrEqual<CInteger>>("<="),
     Def<&LessOrEqual<CCharString>>("<="),
+    Def<&LessOrEqual<CRealUnit>>("<="),
     Def<&Greater<CReal>>(">"),
     Def<&Greater<CInteger>>(">"),
     Def<&Greater<CCharString>>(">"),
+    Def<&Greater<CRealUnit>>(">"),
     Def<&GreaterOrEqual<CReal>>(">="),
     Def<&GreaterOrEqual<CInteger>>(">="),
     Def<&GreaterOrEqual<CCharString>>(">="),
+    Def<&GreaterOrEqual<CRealUnit>>(">="),
     Def<&And>("and"),
     Def<&Or>("or"),
     Def<&Xor>("xor"),

@@ -18,6 +18,7 @@ std::span<const CommandImpl> ComparisonCommands();
 std::span<const CommandImpl> ListCommands();
 std::span<const CommandImpl> ElementCommands();
 std::span<const CommandImpl> MatrixCommands();
+std::span<const CommandImpl> UnitCommands();
 
 // All of the above.
 std::span<const std::span<const CommandImpl>> AllCommandFamilies();

@@ -17,6 +17,7 @@
 #include "objects/Strings.h"
 #include "parser/Parser.h"
 #include "programs/Program.h"
+#include "units/RealUnit.h"
 
 namespace tarsel {
 namespace {
@@ -381,6 +382,7 @@ constexpr CommandImpl kCommands[] = {
     Def<&Type<CComplex>>("type"),
     Def<&Type<CCharString>>("type"),
     Def<&Type<CTag>>("type"),
+    Def<&Type<CRealUnit>>("type"),
 };
 
 }  // namespace

@@ -6,12 +6,26 @@
 
 #include "commands/ArrayMath.h"
 #include "commands/Families.h"
+#include "commands/RealFunctions.h"
 #include "commands/ScalarCallbacks.h"
 #include "commands/Whole.h"
 #include "document/DocData.h"
 
 namespace tarsel {
 namespace {
+
+// The decimal place that `rnd` and `trnc` work at for the digit argument b, or nothing
+// when a stays as it is: 0..11 places, 12 for the display mode's digit count, -1..-11
+// for that many significant digits.
+std::optional<int> PlaceOf(double a, double b) {
+    int n = ToInt32(b);
+    if (n == 12) n = CurrentDoc().GetDigits();
+    if (n < -11 || n >= 12) return std::nullopt;
+    if (n < 0) n = -n - 1 - DecimalExponent(a);
+    return n;
+}
+
+}  // namespace
 
 double IntegerPart(double x) {
     return std::trunc(x + Nudge(x));
@@ -31,6 +45,16 @@ double Ceiling(double x) {
     return std::ceil(x);
 }
 
+template <bool HalfUp>
+double RoundTo(double a, double b) {
+    const std::optional<int> place = PlaceOf(a, b);
+    return place ? RoundAtPlace(a, *place, HalfUp) : a;
+}
+template double RoundTo<true>(double, double);
+template double RoundTo<false>(double, double);
+
+namespace {
+
 double Mantissa(double x) {
     if (x == 0.0) return 0.0;
     const int e = DecimalExponent(x);
@@ -48,23 +72,6 @@ double Larger(double a, double b) {
 }
 double Smaller(double a, double b) {
     return a < b ? a : b;
-}
-
-// The decimal place that `rnd` and `trnc` work at for the digit argument b, or nothing
-// when a stays as it is: 0..11 places, 12 for the display mode's digit count, -1..-11
-// for that many significant digits.
-std::optional<int> PlaceOf(double a, double b) {
-    int n = ToInt32(b);
-    if (n == 12) n = CurrentDoc().GetDigits();
-    if (n < -11 || n >= 12) return std::nullopt;
-    if (n < 0) n = -n - 1 - DecimalExponent(a);
-    return n;
-}
-
-template <bool HalfUp>
-double RoundTo(double a, double b) {
-    const std::optional<int> place = PlaceOf(a, b);
-    return place ? RoundAtPlace(a, *place, HalfUp) : a;
 }
 
 template <bool HalfUp>

@@ -9,6 +9,7 @@
 #include "programs/Conditionals.h"
 #include "programs/Loops.h"
 #include "programs/Program.h"
+#include "units/RealUnit.h"
 
 namespace tarsel {
 
@@ -19,7 +20,7 @@ std::span<const ClassRecord* const> AllClassRecords() {
         &CInteger::kRecord,      &CComplex::kRecord,      &CVector::kRecord,
         &CMatrix::kRecord,       &CIfProgram::kRecord,    &CCaseProgram::kRecord,
         &CDoProgram::kRecord,    &CWhileProgram::kRecord, &CForProgram::kRecord,
-        &CLocalProgram::kRecord,
+        &CLocalProgram::kRecord, &CRealUnit::kRecord,     &CSingleUnit::kRecord,
     };
     return records;
 }

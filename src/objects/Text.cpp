@@ -4,6 +4,26 @@
 
 namespace tarsel {
 
+namespace {
+
+// 0x80..0x9F are the only bytes that are not their own code point.
+constexpr char16_t kWindows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+}  // namespace
+
+Text FromWindows1252(std::string_view bytes) {
+    Text text;
+    text.reserve(bytes.size());
+    for (const char byte : bytes) {
+        const auto code = static_cast<unsigned char>(byte);
+        text.push_back(code >= 0x80 && code < 0xA0 ? kWindows1252High[code - 0x80] : code);
+    }
+    return text;
+}
+
 Text FromUtf8(std::string_view s) {
     Text out;
     out.reserve(s.size());

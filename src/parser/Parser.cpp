@@ -9,15 +9,10 @@
 #include "objects/Real.h"
 #include "objects/Strings.h"
 #include "programs/Program.h"
+#include "units/RealUnit.h"
 
 namespace tarsel {
 namespace {
-
-// Unit values are read by their class's own parser; a build without that class
-// refuses their text.
-CItem ParseUnitValue(TextView) {
-    throw xCommand(kErrInvalidSyntax);
-}
 
 bool IsDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
@@ -79,7 +74,7 @@ CItem ParseToken(TextView piece) {
         default:
             break;
     }
-    if (piece.find(u'_') != TextView::npos) return ParseUnitValue(piece);
+    if (piece.find(u'_') != TextView::npos) return ParseRealUnit(piece);
     const char16_t point = GetLocaleCharacters().decimalPoint;
     if (!IsNumberPiece(piece, point)) return ParseName(piece);
     if (IsDigit(first) || first == point || first == u'-' || first == u'+') return ParseReal(piece);
