@@ -11,6 +11,7 @@
 #include "objects/Real.h"
 #include "objects/Strings.h"
 #include "programs/Program.h"
+#include "units/RealUnit.h"
 
 namespace tarsel {
 namespace {
@@ -27,6 +28,12 @@ struct ByteBuilder {
         const auto bits = std::bit_cast<std::uint64_t>(value);
         return Dword(static_cast<std::uint32_t>(bits))
             .Dword(static_cast<std::uint32_t>(bits >> 32));
+    }
+    // A string of fewer than 255 characters, in UTF-16.
+    ByteBuilder& Wide(std::u16string_view text) {
+        Byte(0xFF).Word(0xFFFE).Byte(static_cast<std::uint8_t>(text.size()));
+        for (char16_t c : text) Word(c);
+        return *this;
     }
     ByteBuilder& NewClass(std::string_view name, std::uint16_t schema = 1) {
         Word(0xFFFF).Word(schema).Word(static_cast<std::uint16_t>(name.size()));
@@ -134,6 +141,7 @@ TEST(ArchiveTest, EveryClassRoundTrips) {
     items.Append(Make<CVector>(std::vector<double>{1, -2.5, 1e300}));
     items.Append(Make<CVector>(0));
     items.Append(Make<CMatrix>(2, 3, std::vector<double>{1, 2, 3, 4, 5, 6}));
+    items.Append(ParseRealUnit(u"9.81_m/s^2"));
 
     const CItemList loaded = Load(Store(items));
     ASSERT_EQ(loaded.Count(), items.Count());
@@ -146,6 +154,31 @@ TEST(ArchiveTest, EveryClassRoundTrips) {
     ASSERT_TRUE(variable && As<CReal>(variable->GetValue()));
     EXPECT_TRUE(variable->IsQuoted());
     EXPECT_EQ(Store(loaded), Store(items));
+}
+
+TEST(ArchiveTest, UnitValueRecords) {
+    // The value takes its index right after its class; its factors follow in order.
+    const CItem value = ParseRealUnit(u"2.5_m^2/s");
+    const Bytes bytes = Store(CItemList({value, value}));
+    const Bytes expected = ByteBuilder{}
+                               .Dword(2)
+                               .NewClass("CRealUnit")  // class 1, the value is object 2
+                               .Double(2.5)
+                               .Dword(2)
+                               .NewClass("CSingleUnit")  // class 3, m^2 is object 4
+                               .Wide(u"m")
+                               .Double(2)
+                               .Word(0x8003)  // s^-1 is object 5
+                               .Wide(u"s")
+                               .Double(-1)
+                               .Word(2)  // the same value again
+                               .bytes;
+    EXPECT_EQ(bytes, expected);
+
+    const CItemList loaded = Load(bytes);
+    ASSERT_EQ(loaded.Count(), 2u);
+    EXPECT_TRUE(loaded[0].SameObject(loaded[1]));
+    EXPECT_EQ(loaded[0]->ToText(TextForm::Plain), u"2.5_m^2/s");
 }
 
 TEST(ArchiveTest, NumberClassRecords) {

@@ -13,24 +13,33 @@ using testing::CalculatorTest;
 
 std::string RandomLine(std::mt19937& random) {
     static const std::vector<std::string> pieces = {
-        " ",     ",",    "'",      "\"",    "(",       ")",      ":",         "<",     ">",
-        "<<",    ">>",   "[",      "]",     "{",       "}",      "#",         "_",     "1",
-        "2.5",   "-",    "+",      "e",     "E",       "-0",     ".",         "x",     "k",
-        "drop",  "dup",  "swap",   "eval",  "sto",     "rcl",    "purge",     "vars",  "depth",
-        "roll",  "pick", "dupn",   "clear", "if",      "then",   "end",       "for",   "next",
-        "->",    "*",    "/",      "1e308", "1e-308",  "fix",    "π",         "€",     "#FFh",
-        "#1b",   "h",    "d",      "b",     ";",       "(1,2)",  "[[",        "]]",    "stws",
-        "rl",    "rr",   "r->b",   "b->r",  "neg",     "==",     "<",         "sort",  "type",
-        "plr",   "deg",  "dec",    "sin",   "asin",    "ln",     "^",         "xroot", "!",
-        "comb",  "perm", "rnd",    "fp",    "c->r",    "atanh",  "acos",      "mant",  "(0,0)",
-        "iferr", "else", "do",     "until", "while",   "repeat", "start",     "step",  "k",
-        "'k'",   " if ", " then ", " end ", " for k ", " next ", " -> k << ", " >> ",  "get",
-        "geti",  "put",  "puti",   "obj->", "->list",  "->arry", "sub",       "repl",  "pos",
-        "head",  "size", "->str",  "->tag", "{ 1 2 }", "\"1 2\""};
+        " ",      ",",         "'",       "\"",    "(",    ")",        ":",     "<",
+        ">",      "<<",        ">>",      "[",     "]",    "{",        "}",     "#",
+        "_",      "1",         "2.5",     "-",     "+",    "e",        "E",     "-0",
+        ".",      "x",         "k",       "drop",  "dup",  "swap",     "eval",  "sto",
+        "rcl",    "purge",     "vars",    "depth", "roll", "pick",     "dupn",  "clear",
+        "if",     "then",      "end",     "for",   "next", "->",       "*",     "/",
+        "1e308",  "1e-308",    "fix",     "π",     "€",    "#FFh",     "#1b",   "h",
+        "d",      "b",         ";",       "(1,2)", "[[",   "]]",       "stws",  "rl",
+        "rr",     "r->b",      "b->r",    "neg",   "==",   "<",        "sort",  "type",
+        "plr",    "deg",       "dec",     "sin",   "asin", "ln",       "^",     "xroot",
+        "!",      "comb",      "perm",    "rnd",   "fp",   "c->r",     "atanh", "acos",
+        "mant",   "(0,0)",     "iferr",   "else",  "do",   "until",    "while", "repeat",
+        "start",  "step",      "k",       "'k'",   " if ", " then ",   " end ", " for k ",
+        " next ", " -> k << ", " >> ",    "get",   "geti", "put",      "puti",  "obj->",
+        "->list", "->arry",    "sub",     "repl",  "pos",  "head",     "size",  "->str",
+        "->tag",  "{ 1 2 }",   "\"1 2\"", "1_m",   "_°C",  "2_km/h^2", "m^",    "convert",
+        "ubase",  "->unit",    "uval",    "1_xyz", "%ch",  "max",      "inv"};
     std::uniform_int_distribution<size_t> count(0, 24), pick(0, pieces.size() - 1);
     std::string line;
     for (size_t n = count(random); n > 0; --n) line += pieces[pick(random)];
     return line;
+}
+
+std::vector<std::uint8_t> StackBytes() {
+    CArchiveWriter writer;
+    writer.WriteItemList(CurrentDoc().Stack());
+    return writer.Bytes();
 }
 
 TEST_F(CalculatorTest, RandomLinesNeverCorruptTheStack) {
@@ -40,10 +49,12 @@ TEST_F(CalculatorTest, RandomLinesNeverCorruptTheStack) {
     std::mt19937 random(20261212);
     for (int i = 0; i < 3000; ++i) {
         const std::string line = RandomLine(random);
-        const std::string before = StackText();
+        // The archive bytes, not the texts: a failing line may have changed the display
+        // mode before it failed, and modes are no part of what it puts back.
+        const std::vector<std::uint8_t> before = StackBytes();
         const std::string error = Run(line);
         if (!error.empty()) {
-            EXPECT_EQ(StackText(), before) << line;
+            EXPECT_EQ(StackBytes(), before) << line;
         }
         if (doc.Depth() > 200) Run("clear");
         EXPECT_TRUE(doc.LocalVariables().IsEmpty());
@@ -54,8 +65,8 @@ TEST_F(CalculatorTest, RandomLinesNeverCorruptTheStack) {
 // Damaged archives: every read either succeeds or is refused with xArchive.
 TEST_F(CalculatorTest, MutatedArchivesAreReadOrRefused) {
     CItemList items;
-    ParseObjects(u"1 \"text\" { 2 { 'x' } :t: 3 } << 4 + >> 'name' #5h (1,2) [1 2] [[1][2]]",
-                 items);
+    ParseObjects(
+        u"1 \"text\" { 2 { 'x' } :t: 3 } << 4 + >> 'name' #5h (1,2) [1 2] [[1][2]] 2_m^2/s", items);
     items.Append(items[2]);  // a shared object, referred to by index
     CArchiveWriter writer;
     writer.WriteItemList(items);

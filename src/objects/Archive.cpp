@@ -16,16 +16,6 @@ constexpr std::uint32_t kClassFlag = 0x8000;
 constexpr std::uint32_t kLongClassFlag = 0x80000000u;
 constexpr size_t kMaxClassName = 63;
 
-// Code page 1252 positions 0x80..0x9F; the other bytes map to the same code point.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-
-char16_t FromCp1252(std::uint8_t byte) {
-    return byte >= 0x80 && byte < 0xA0 ? kCp1252High[byte - 0x80] : char16_t{byte};
-}
-
 }  // namespace
 
 const ClassRecord* FindClassRecord(std::string_view name) {
@@ -167,7 +157,8 @@ Text CArchiveReader::ReadString() {
     if (length > Remaining() / unit) throw xArchive("a text is longer than the file");
     Text text;
     text.reserve(length);
-    for (size_t i = 0; i < length; ++i) text.push_back(wide ? ReadWord() : FromCp1252(ReadByte()));
+    for (size_t i = 0; i < length; ++i)
+        text.push_back(wide ? ReadWord() : FromWindows1252(ReadByte()));
     return text;
 }
 

@@ -14,13 +14,14 @@ constexpr char16_t kWindows1252High[32] = {
 
 }  // namespace
 
+char16_t FromWindows1252(unsigned char byte) {
+    return byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : char16_t{byte};
+}
+
 Text FromWindows1252(std::string_view bytes) {
     Text text;
     text.reserve(bytes.size());
-    for (const char byte : bytes) {
-        const auto code = static_cast<unsigned char>(byte);
-        text.push_back(code >= 0x80 && code < 0xA0 ? kWindows1252High[code - 0x80] : code);
-    }
+    for (const char byte : bytes) text.push_back(FromWindows1252(static_cast<unsigned char>(byte)));
     return text;
 }
 

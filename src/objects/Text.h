@@ -14,6 +14,7 @@ Text FromUtf8(std::string_view utf8);
 // Bytes of the Windows Western code page 1252 (the unit table, HP48 transfer files); the
 // five bytes the code page leaves undefined stand for the control characters of their value.
 Text FromWindows1252(std::string_view bytes);
+char16_t FromWindows1252(unsigned char byte);
 std::string ToUtf8(TextView text);
 
 // `text` without the blanks, tabs and line breaks at either end.
