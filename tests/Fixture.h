@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "document/DocData.h"
@@ -40,6 +41,18 @@ protected:
 
     CDocData doc;
 };
+
+// The number of the error `action` raises (0 when it raises none); errors below the
+// command runner carry no command name yet.
+inline int ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const xCommand& error) {
+        EXPECT_TRUE(error.GetCommandName().empty());
+        return error.GetErrorNumber();
+    }
+    return 0;
+}
 
 // Asks to stop at the n-th poll of the break key, and at every n-th poll after it.
 class StopAfterPolls : public Platform {

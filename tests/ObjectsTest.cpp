@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 
+#include "Fixture.h"
 #include "engine/Error.h"
 #include "objects/Array.h"
 #include "objects/Complex.h"
@@ -13,6 +13,8 @@
 
 namespace tarsel {
 namespace {
+
+using testing::ErrorOf;
 
 // Counts live instances to see exactly when objects die.
 int g_alive = 0;
@@ -83,16 +85,6 @@ TEST(ItemTest, FromEndCountsFromTheLastHandle) {
     EXPECT_DOUBLE_EQ(As<CReal>(items.FromEnd(2))->Value(), 1);
     EXPECT_TRUE(items.FromEnd(3).IsEmpty());
     EXPECT_TRUE(items.FromEnd(0).IsEmpty());
-}
-
-int ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const xCommand& error) {
-        EXPECT_TRUE(error.GetCommandName().empty());
-        return error.GetErrorNumber();
-    }
-    return 0;
 }
 
 TEST(ItemTest, OrderingOfHandles) {

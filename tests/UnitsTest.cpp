@@ -17,21 +17,12 @@ namespace tarsel {
 namespace {
 
 using testing::CalculatorTest;
+using testing::ErrorOf;
 
 const CRealUnit& UnitOf(const CItem& item) {
     const auto* unit = As<CRealUnit>(item);
     EXPECT_NE(unit, nullptr);
     return *unit;
-}
-
-int ErrorOf(auto&& action) {
-    try {
-        action();
-    } catch (const xCommand& error) {
-        EXPECT_TRUE(error.GetCommandName().empty());
-        return error.GetErrorNumber();
-    }
-    return 0;
 }
 
 // ---------------------------------------------------------------- the table text
