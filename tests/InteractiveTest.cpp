@@ -140,6 +140,55 @@ TEST(InteractiveText, OnlyAvailableCommandsAreCompleted) {
     }
 }
 
+TEST(InteractiveText, ChoicesAreNumberedFromOneWithThePreselectedOneMarked) {
+    const std::vector<std::tuple<std::vector<std::string>, int, std::string>> cases = {
+        {{"one", "two"}, 0, "* 1) one\n  2) two\n"},
+        {{"one", "two"}, -1, "  1) one\n  2) two\n"},
+        {{"<< 1\n2 >>", "x"}, 1, "  1) << 1\n     2 >>\n* 2) x\n"},
+        {{"\x1b[2J"}, 5, "  1) ^[[2J\n"},
+        {{}, -1, ""},
+    };
+    for (const auto& [items, preselected, shown] : cases)
+        EXPECT_EQ(FormatChoices(items, preselected), shown) << shown;
+    const std::string hundred = FormatChoices(std::vector<std::string>(100, "x"), 99);
+    EXPECT_TRUE(hundred.starts_with("   1) x\n")) << hundred.substr(0, 20);
+    EXPECT_TRUE(hundred.ends_with("\n*100) x\n"));
+}
+
+TEST(InteractiveText, ChoiceAnswersAreANumberOrEnter) {
+    using Kind = ChoiceAnswer::Kind;
+    const std::vector<std::tuple<std::string, int, int, Kind, int>> cases = {
+        // answer, count, preselected, what it means, index
+        {"2", 3, -1, Kind::Chosen, 1},  {" 3\t", 3, 0, Kind::Chosen, 2},
+        {"02", 3, -1, Kind::Chosen, 1}, {"", 3, 1, Kind::Chosen, 1},
+        {"", 3, -1, Kind::Cancel, -1},  {"  ", 3, -1, Kind::Cancel, -1},
+        {"0", 3, 1, Kind::Again, -1},   {"4", 3, 1, Kind::Again, -1},
+        {"-1", 3, 1, Kind::Again, -1},  {"+1", 3, 1, Kind::Again, -1},
+        {"1x", 3, 1, Kind::Again, -1},  {"one", 3, 1, Kind::Again, -1},
+        {"1 2", 3, 1, Kind::Again, -1}, {"99999999999", 3, 1, Kind::Again, -1},
+        {"", 0, -1, Kind::Cancel, -1},  {"1", 0, -1, Kind::Cancel, -1},
+    };
+    for (const auto& [answer, count, preselected, kind, index] : cases) {
+        const ChoiceAnswer meaning = ReadChoiceAnswer(answer, count, preselected);
+        EXPECT_EQ(meaning.kind, kind) << '"' << answer << '"';
+        if (kind == Kind::Chosen) {
+            EXPECT_EQ(meaning.index, index) << '"' << answer << '"';
+        }
+    }
+}
+
+TEST(InteractiveText, TheCaretStandsBetweenWholeCharacters) {
+    const std::u16string mixed = u"\u00E9\u20ACx";  // é€x: 2, 3 and 1 bytes
+    const std::u16string astral = u"a\U0001F600b";  // a, a surrogate pair, b
+    const std::vector<std::tuple<std::u16string, int, size_t>> cases = {
+        {u"abc", 0, 3}, {u"abc", 1, 0},  {u"abc", 2, 1}, {u"abc", 4, 3},
+        {u"abc", 9, 3}, {u"abc", -2, 3}, {u"", 1, 0},    {mixed, 2, 2},
+        {mixed, 3, 5},  {astral, 2, 1},  {astral, 3, 5}, {astral, 4, 5},
+    };
+    for (const auto& [text, caret, offset] : cases)
+        EXPECT_EQ(CaretOffset(text, caret), offset) << ToUtf8(text) << ' ' << caret;
+}
+
 // ---- the calculator on a pseudo-terminal
 
 using Clock = std::chrono::steady_clock;
@@ -368,6 +417,82 @@ TEST(InteractiveTerminal, OffAndCtrlDEndTheCalculator) {
         terminal.Type(keys);
         EXPECT_EQ(terminal.ExitStatus(), 0) << keys;
     }
+}
+
+TEST(InteractiveTerminal, MessagesWaitForEnterAndShowControlCharactersSafely) {
+    TerminalSession terminal;
+    ASSERT_TRUE(terminal.Upto(kBannerEnd));
+    terminal.Type("7 \"Hi\" 27 chr + \"[2J\" + msgbox 8\r");
+    EXPECT_EQ(terminal.Upto("(Enter) "),
+              "7 \"Hi\" 27 chr + \"[2J\" + msgbox 8\n-- Program Message --\nHi^[[2J\n(Enter) ");
+    EXPECT_EQ(terminal.Enter("\r"), "\n  2: 7\n  1: 8\n> ");
+}
+
+TEST(InteractiveTerminal, InputEditsTheTextFromTheCaretAndCancelKeepsIt) {
+    TerminalSession terminal;
+    ASSERT_TRUE(terminal.Upto(kBannerEnd));
+    struct Case {
+        std::string line, keys, result;
+    };
+    const std::vector<Case> cases = {
+        {R"("Name?" "abc" input)", "xyz\r", R"("abcxyz")"},
+        {R"("Name?" { "abc" 2 } input)", "X\r", R"("aXbc")"},
+        {R"("Name?" { "abc" 2 } input)", "X\x03", R"("abc")"},
+        {R"("Name?" "abc" input)", "\x7f\x7f\x04\r", R"("a")"},
+        // Alt+U undoes nothing in the middle of the running line.
+        {R"("Name?" "abc" input)", "\x1bu\r", R"("abc")"},
+    };
+    for (const Case& c : cases) {
+        terminal.Type("clear 5 " + c.line + "\r");
+        ASSERT_TRUE(terminal.Upto("-- Program Input --\nName?\nText: abc")) << c.line;
+        EXPECT_TRUE(terminal.Enter(c.keys).ends_with("\n  2: 5\n  1: " + c.result + "\n> "))
+            << c.line << " + " << c.keys;
+    }
+}
+
+TEST(InteractiveTerminal, ChooseTakesANumberOrThePreselectedOne) {
+    TerminalSession terminal;
+    ASSERT_TRUE(terminal.Upto(kBannerEnd));
+    const std::string pick = R"(clear "Pick" { { "one" 1 } { "two" 2 } } )";
+    struct Case {
+        std::string first, keys, stack;
+    };
+    const std::vector<Case> cases = {
+        {"1", "2\r", "  2: 2\n  1: 1\n"}, {"2", "\r", "  2: 2\n  1: 1\n"},
+        {"0", "1\r", "  2: 1\n  1: 1\n"}, {"0", "\r", "  1: 0\n"},
+        {"1", "\x03", "  1: 0\n"},        {"1", "\x04", "  1: 0\n"},
+    };
+    for (const Case& c : cases) {
+        terminal.Type(pick + c.first + " choose\r");
+        ASSERT_TRUE(terminal.Upto("-- Program Choice --\nPick\n")) << c.first;
+        const std::string mark1 = c.first == "1" ? "*" : " ";
+        const std::string mark2 = c.first == "2" ? "*" : " ";
+        const std::string enter = c.first == "0" ? "cancel" : c.first;
+        EXPECT_EQ(terminal.Upto("): "),
+                  mark1 + " 1) one\n" + mark2 + " 2) two\nNumber 1-2 (Enter: " + enter + "): ");
+        EXPECT_TRUE(terminal.Enter(c.keys).ends_with("\n" + c.stack + "> ")) << c.first << c.keys;
+    }
+
+    // A number outside the list asks again.
+    terminal.Type(pick + "1 choose\r");
+    ASSERT_TRUE(terminal.Upto("(Enter: 1): "));
+    terminal.Type("3\r");
+    EXPECT_EQ(terminal.Upto("(Enter: 1): "),
+              "3\nType a number from 1 to 2, or press Ctrl+C to cancel.\nNumber 1-2 (Enter: 1): ");
+    EXPECT_TRUE(terminal.Enter("2\r").ends_with("\n  2: 2\n  1: 1\n> "));
+}
+
+TEST(InteractiveTerminal, CtrlCInADialogCancelsOnlyTheDialog) {
+    TerminalSession terminal;
+    ASSERT_TRUE(terminal.Upto(kBannerEnd));
+    terminal.Type(R"(<< "first" msgbox "P" { 1 2 } 1 choose "second" msgbox 5 >> eval)"
+                  "\r");
+    ASSERT_TRUE(terminal.Upto("first\n(Enter) "));
+    terminal.Type("\x03");
+    ASSERT_TRUE(terminal.Upto("(Enter: 1): "));
+    terminal.Type("\x03");
+    ASSERT_TRUE(terminal.Upto("second\n(Enter) "));
+    EXPECT_EQ(terminal.Enter("\r"), "\n  2: 0\n  1: 5\n> ");
 }
 
 }  // namespace

@@ -85,11 +85,19 @@ line that failed (the stack is then as it was before the line).
   Ctrl+C                   stops a running line (error 20); otherwise clears the input
   off  or Ctrl+D           ends the calculator
 
+Programs ask through msgbox, input and choose, which wait for an answer on the
+terminal: msgbox for Enter; input with its text ready to edit, for Enter; choose with
+its choices numbered from 1, for a number, or Enter for the one marked "*". Ctrl+C, or
+Ctrl+D on an empty answer, cancels the dialog (input then answers the text it showed
+first, choose 0) and the program goes on.
+
 Otherwise tarsel-cli runs non-interactively: the -e texts, or else each line of
 standard input, are run in order, each as one entry line. A failing line writes its
 error line ("NAME error:  TEXT") to standard error and the run goes on. At the end the
 stack is written to standard output, deepest level first, one object per line (in
-display form a matrix takes one line per row).
+display form a matrix takes one line per row). Nobody answers the dialogs of programs
+there: msgbox writes its text to standard error, input answers the text it was given,
+and choose answers its preselected item (0, as if cancelled, when none is).
 Exit status: 0 when every line succeeded, 1 when a line failed, 2 for bad options.
 
 Options:

@@ -49,8 +49,9 @@ private:
     bool closeRequested_ = false;
 };
 
-// Platform of a run without a terminal: dialogs answer their defaults and message texts
-// go to the error stream.
+// Platform of a run without a terminal, where nobody can answer: message texts go to the
+// error stream, and questions take their default answers (input the text it was given,
+// choose its preselected item, or 0 when none is).
 class BatchPlatform : public CliPlatform {
 public:
     BatchPlatform(std::ostream& errors, const LocaleCharacters& locale)

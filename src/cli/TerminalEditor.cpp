@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -112,6 +113,28 @@ bool ReadlineTakesEightBitInput() {
     return value && std::strcmp(value, "on") == 0;
 }
 
+// readline shows the C0 controls of the line in caret notation but writes the bytes of
+// other characters as they are, C1 controls too; a program's text may hold any of them.
+// The line is shown as TerminalSafe makes it, with the cursor where it falls there.
+void RedisplaySafely() {
+    const std::string_view line(rl_line_buffer, static_cast<size_t>(rl_end));
+    std::string shown = TerminalSafe(line);
+    if (shown == line) {
+        rl_redisplay();
+        return;
+    }
+    char* const buffer = rl_line_buffer;
+    const int end = rl_end;
+    const int point = rl_point;
+    rl_point = static_cast<int>(TerminalSafe(line.substr(0, static_cast<size_t>(point))).size());
+    rl_line_buffer = shown.data();
+    rl_end = static_cast<int>(shown.size());
+    rl_redisplay();
+    rl_line_buffer = buffer;
+    rl_end = end;
+    rl_point = point;
+}
+
 }  // namespace
 
 // The signals of the terminal, turned into notes in a pipe that the wait for a key
@@ -178,6 +201,7 @@ LineEditor::LineEditor(std::vector<std::string> commandNames, char16_t listSepar
     rl_persistent_signal_handlers = 1;
     rl_initialize();
     rl_attempted_completion_function = &LineEditor::OnComplete;
+    rl_redisplay_function = &RedisplaySafely;
     rl_completer_word_break_characters = wordBreaks_.c_str();
     using_history();
     stifle_history(kHistoryLength);
@@ -186,6 +210,7 @@ LineEditor::LineEditor(std::vector<std::string> commandNames, char16_t listSepar
 LineEditor::~LineEditor() {
     if (reading_) rl_callback_handler_remove();
     rl_attempted_completion_function = nullptr;
+    rl_redisplay_function = &rl_redisplay;
     rl_completer_word_break_characters = rl_basic_word_break_characters;
     clear_history();
     signals_.reset();
@@ -196,11 +221,31 @@ std::optional<std::string> LineEditor::ReadLine(const std::string& prompt) {
     // A Ctrl+C that came after the previous line had ended has nothing left to stop.
     signals_->Take();
     ClearAbortRequest();
+    return Read(prompt, {}, 0);
+}
+
+std::optional<std::string> LineEditor::ReadAnswer(const std::string& prompt,
+                                                  const std::string& text, size_t point) {
+    answering_ = true;
+    rl_inhibit_completion = 1;
+    std::optional<std::string> answer = Read(prompt, text, point);
+    rl_inhibit_completion = 0;
+    answering_ = false;
+    return answer;
+}
+
+std::optional<std::string> LineEditor::Read(const std::string& prompt, const std::string& text,
+                                            size_t point) {
     const SignalHandlerScope suspend(SIGTSTP, &OnSuspendSignal);
     prompt_ = prompt;
     line_.reset();
     reading_ = true;
     rl_callback_handler_install(prompt_.c_str(), &LineEditor::OnLine);
+    if (!text.empty()) {
+        rl_insert_text(text.c_str());
+        rl_point = static_cast<int>(std::min(point, static_cast<size_t>(rl_end)));
+        RedisplaySafely();
+    }
     while (reading_) WaitForInput();
     return std::exchange(line_, std::nullopt);
 }
@@ -233,12 +278,18 @@ void LineEditor::CancelInput() {
     ClearAbortRequest();
     rl_callback_sigcleanup();  // leaves an incremental search or a key sequence half read
     rl_point = rl_end;         // "^C" goes after the text, not over it
-    rl_redisplay();
+    RedisplaySafely();
     rl_free_line_state();
     rl_echo_signal_char(SIGINT);
     rl_callback_handler_remove();
     Print("\n");
     using_history();  // Up starts again from the newest line
+    if (answering_) {
+        // Ctrl+C cancels the dialog; the running line goes on with that answer.
+        reading_ = false;
+        line_.reset();
+        return;
+    }
     rl_callback_handler_install(prompt_.c_str(), &LineEditor::OnLine);
 }
 
@@ -251,7 +302,7 @@ void LineEditor::Suspend() {
     }
     rl_prep_terminal(ReadlineTakesEightBitInput());
     rl_on_new_line();
-    rl_redisplay();
+    RedisplaySafely();
 }
 
 void LineEditor::EndInput() {
@@ -297,12 +348,16 @@ void LineEditor::BindKey(const char* keys, std::string echo, std::function<void(
 }
 
 void LineEditor::RunBinding(size_t slot) {
+    if (answering_) {
+        rl_ding();  // an undo or redo cannot happen in the middle of the running line
+        return;
+    }
     // The typed text leaves the screen for the action's output and comes back under it.
     rl_clear_visible_line();
     Print(prompt_ + bindings_[slot].echo + "\n");
     bindings_[slot].action();
     rl_on_new_line();
-    rl_redisplay();
+    RedisplaySafely();
 }
 
 void LineEditor::Print(std::string_view text) {

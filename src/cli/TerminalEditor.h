@@ -1,6 +1,6 @@
 // Line editing on the terminal with GNU readline: history, Tab completion of command
-// names, key bindings that act at once, and a Ctrl+C that either stops the running line
-// or throws away the typed one.
+// names, key bindings that act at once, a Ctrl+C that either stops the running line or
+// throws away the typed one, and the answers to the dialogs of running programs.
 #pragma once
 
 #include <functional>
@@ -27,6 +27,14 @@ public:
     // typing discards the typed text and starts again with a fresh prompt. A Ctrl+C from
     // before the prompt is forgotten, one pressed after Enter stops the line it ended.
     std::optional<std::string> ReadLine(const std::string& prompt);
+
+    // Reads the answer to a dialog of the running line: `text` after `prompt`, ready to
+    // edit with the cursor after its first `point` bytes. Nothing when the user cancels:
+    // Ctrl+C (which then stops nothing: the line goes on), Ctrl+D on an empty line, or
+    // the end of input. Tab inserts a tab, and the bound keys do nothing while the line
+    // runs.
+    std::optional<std::string> ReadAnswer(const std::string& prompt, const std::string& text,
+                                          size_t point);
 
     // Keeps `line` for Up/Down, unless it is blank or repeats the newest line kept.
     void Remember(const std::string& line);
@@ -58,6 +66,8 @@ private:
     static void OnLine(char* line);
     static char** OnComplete(const char* text, int start, int end);
 
+    std::optional<std::string> Read(const std::string& prompt, const std::string& text,
+                                    size_t point);
     void WaitForInput();
     void CancelInput();
     void Suspend();
@@ -70,6 +80,7 @@ private:
     std::vector<Binding> bindings_;
     std::optional<std::string> line_;
     bool reading_ = false;
+    bool answering_ = false;  // a dialog's answer is being read
     std::unique_ptr<Signals> signals_;
 };
 

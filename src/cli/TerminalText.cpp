@@ -1,6 +1,7 @@
 #include "cli/TerminalText.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "objects/Text.h"
 
@@ -29,12 +30,30 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     }
 }
 
+// `text` under `label`: its first line beside it, further lines indented to its width.
+void AppendLabelled(std::string& out, const std::string& label, std::string_view text) {
+    const std::vector<std::string_view> lines = SplitLines(text);
+    out += label;
+    for (size_t j = 0; j < lines.size(); ++j) {
+        if (j > 0 && !lines[j].empty()) out.append(label.size(), ' ');
+        if (!lines[j].empty()) out += ' ' + TerminalSafe(lines[j]);
+        out += '\n';
+    }
+}
+
+std::string RightAligned(size_t number, size_t width) {
+    const std::string digits = std::to_string(number);
+    return std::string(width - std::min(width, digits.size()), ' ') + digits;
+}
+
 // "%3d:", widened for every level once the deepest needs more than three digits, so
 // that the texts stay in one column.
 std::string LevelLabel(size_t level, size_t depth) {
-    const size_t width = std::max<size_t>(3, std::to_string(depth).size());
-    const std::string number = std::to_string(level);
-    return std::string(width - std::min(width, number.size()), ' ') + number + ':';
+    return RightAligned(level, std::max<size_t>(3, std::to_string(depth).size())) + ':';
+}
+
+bool IsLowSurrogate(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
 }
 
 // Command names ignore the case of A..Z only; the bytes of other characters are kept.
@@ -82,17 +101,41 @@ std::string TerminalSafe(std::string_view text) {
 std::string FormatStack(const std::vector<std::string>& texts) {
     if (texts.empty()) return LevelLabel(1, 1) + "\n";
     std::string out;
-    for (size_t i = 0; i < texts.size(); ++i) {
-        const std::string label = LevelLabel(texts.size() - i, texts.size());
-        const std::vector<std::string_view> lines = SplitLines(texts[i]);
-        out += label;
-        for (size_t j = 0; j < lines.size(); ++j) {
-            if (j > 0 && !lines[j].empty()) out.append(label.size(), ' ');
-            if (!lines[j].empty()) out += ' ' + TerminalSafe(lines[j]);
-            out += '\n';
-        }
+    for (size_t i = 0; i < texts.size(); ++i)
+        AppendLabelled(out, LevelLabel(texts.size() - i, texts.size()), texts[i]);
+    return out;
+}
+
+std::string FormatChoices(const std::vector<std::string>& items, int preselected) {
+    const size_t width = std::max<size_t>(2, std::to_string(items.size()).size());
+    std::string out;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const char mark = static_cast<int>(i) == preselected ? '*' : ' ';
+        AppendLabelled(out, mark + RightAligned(i + 1, width) + ')', items[i]);
     }
     return out;
+}
+
+ChoiceAnswer ReadChoiceAnswer(std::string_view answer, int count, int preselected) {
+    using Kind = ChoiceAnswer::Kind;
+    const std::string_view word = TrimBlanks(answer);
+    if (count <= 0) return {Kind::Cancel};
+    if (word.empty()) {
+        if (preselected >= 0 && preselected < count) return {Kind::Chosen, preselected};
+        return {Kind::Cancel};
+    }
+    int number = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), number);
+    if (error != std::errc{} || end != word.data() + word.size() || number < 1 || number > count)
+        return {Kind::Again};
+    return {Kind::Chosen, number - 1};
+}
+
+size_t CaretOffset(std::u16string_view text, int caret) {
+    if (caret <= 0 || static_cast<size_t>(caret) > text.size()) return ToUtf8(text).size();
+    size_t units = static_cast<size_t>(caret) - 1;
+    if (units < text.size() && IsLowSurrogate(text[units])) ++units;
+    return ToUtf8(text.substr(0, units)).size();
 }
 
 Entry ClassifyEntry(std::string_view line) {

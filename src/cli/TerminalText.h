@@ -22,6 +22,27 @@ std::string TerminalSafe(std::string_view text);
 // shows the label of level 1. Every line ends with a line feed.
 std::string FormatStack(const std::vector<std::string>& texts);
 
+// The choices of a program's choice dialog, numbered from 1 ("  1) text"), the one at
+// index `preselected` (from 0) marked with "*"; the further lines of a text that spans
+// several are indented under its first, as on the stack.
+std::string FormatChoices(const std::vector<std::string>& items, int preselected);
+
+// What an answer typed in a choice dialog of `count` items means: an index (from 0), a
+// cancel, or nothing usable, so that the dialog asks again. Enter alone takes the
+// preselected item and cancels when there is none; with no items every answer cancels.
+struct ChoiceAnswer {
+    enum class Kind { Chosen, Cancel, Again };
+    Kind kind = Kind::Cancel;
+    int index = -1;  // for Kind::Chosen
+};
+
+ChoiceAnswer ReadChoiceAnswer(std::string_view answer, int count, int preselected);
+
+// Where the caret of a text dialog stands in the UTF-8 form of `text`, as a byte offset:
+// `caret` 0 puts it at the end, n > 0 after n - 1 UTF-16 units (never inside a character
+// or past the end).
+size_t CaretOffset(std::u16string_view text, int caret);
+
 // What an entered line asks for: the entry line to run, or a move in the undo history.
 struct Entry {
     enum class Kind { Run, Undo, Redo };

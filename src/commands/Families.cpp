@@ -8,7 +8,7 @@ std::span<const std::span<const CommandImpl>> AllCommandFamilies() {
     static const std::array families{
         StackCommands(),   ArithmeticCommands(), TrigonometryCommands(), PartCommands(),
         NumberCommands(),  BinaryCommands(),     ComparisonCommands(),   ListCommands(),
-        ElementCommands(), MatrixCommands(),      UnitCommands()};
+        ElementCommands(), MatrixCommands(),     UnitCommands(),         InteractionCommands()};
     return families;
 }
 

@@ -19,6 +19,7 @@ std::span<const CommandImpl> ListCommands();
 std::span<const CommandImpl> ElementCommands();
 std::span<const CommandImpl> MatrixCommands();
 std::span<const CommandImpl> UnitCommands();
+std::span<const CommandImpl> InteractionCommands();
 
 // All of the above.
 std::span<const std::span<const CommandImpl>> AllCommandFamilies();

@@ -40,8 +40,13 @@ public:
     virtual DateOrder GetDateOrder();
     virtual bool IsLetter(char16_t c);
 
-    // Dialogs of running programs. `Input` and `Choose` answer nothing when cancelled;
-    // `Choose` answers the index (from 0) of the chosen item.
+    // Dialogs of running programs, which wait for the answer. `Input` opens with
+    // `defaultText` and the caret at its end (`caret` 0) or before its n-th character
+    // (`caret` n > 0); `Choose` opens with the item at index `preselected` (from 0)
+    // selected, or none when it is negative, and answers the index of the chosen item.
+    // Both answer nothing when the user cancels. The defaults are for a run with nobody
+    // to ask: messages go nowhere and every question takes its default answer, the text
+    // it opened with or the preselected item (a cancel when there is none).
     virtual void MessageBox(const Text& text);
     virtual std::optional<Text> Input(const Text& prompt, const Text& defaultText, int caret);
     virtual std::optional<int> Choose(const Text& prompt, const std::vector<Text>& items,
