@@ -18,13 +18,20 @@ CItem WithUnitsOf(const CRealUnit& units, double value) {
     return Make<CRealUnit>(value, units.GetFactors());
 }
 
-double BaseNumber(const CRealUnit& x, bool withOffset) {
-    return As<CRealUnit>(x.ToBaseUnits(withOffset))->GetValue();
+double NumberOf(const CItem& unit) {
+    return As<CRealUnit>(unit)->GetValue();
 }
 
-// The base number of one of y's units.
-double UnitBaseNumber(const CRealUnit& y, bool withOffset) {
-    return BaseNumber(CRealUnit(1.0, y.GetFactors()), withOffset);
+// One of y's units: 1 with the units of y.
+CRealUnit UnitOf(const CRealUnit& y) {
+    return CRealUnit(1.0, y.GetFactors());
+}
+
+// The numbers of x and y in base units; raises error 13 unless the units are consistent.
+std::pair<double, double> ConsistentNumbers(const CRealUnit& x, const CRealUnit& y,
+                                            bool withOffset) {
+    const auto [baseX, baseY] = CheckConsistent(x, y, withOffset);
+    return {NumberOf(baseX), NumberOf(baseY)};
 }
 
 const Text& LastFactorName(const CRealUnit& x) {
@@ -36,10 +43,8 @@ const Text& LastFactorName(const CRealUnit& x) {
 // The sum or difference of the base numbers, in the units of y.
 template <class Op>
 CItem Sum(const CRealUnit& x, const CRealUnit& y) {
-    x.CheckConsistent(y);
-    const double b = BaseNumber(x, false);
-    const double a = BaseNumber(y, false);
-    const double s = UnitBaseNumber(y, false);
+    const auto [b, a] = ConsistentNumbers(x, y, false);
+    const double s = NumberOf(UnitOf(y).ToBaseUnits(false));
     return WithUnitsOf(y, CancellationCleanup(b, a, Op{}(b, a)) / s);
 }
 
@@ -123,24 +128,20 @@ CItem RealPercentOfUnit(const CReal& x, const CRealUnit& y) {
 }
 
 CItem PercentChange(const CRealUnit& x, const CRealUnit& y) {
-    x.CheckConsistent(y);
-    const double b = BaseNumber(x, false);
-    const double a = BaseNumber(y, false);
+    const auto [b, a] = ConsistentNumbers(x, y, false);
     return CItem::Real(100.0 * (a - b) / b);
 }
 
 CItem PercentTotal(const CRealUnit& x, const CRealUnit& y) {
-    x.CheckConsistent(y);
-    const double b = BaseNumber(x, false);
-    const double a = BaseNumber(y, false);
+    const auto [b, a] = ConsistentNumbers(x, y, false);
     return CItem::Real(100.0 * a / b);
 }
 
 // `max` takes x when its base number is greater, `min` when it is smaller; ties give y.
 template <class Compare>
 CItem Extreme(const CRealUnit& x, const CRealUnit& y) {
-    x.CheckConsistent(y);
-    return Compare{}(BaseNumber(x, true), BaseNumber(y, true)) ? CItem::Share(x) : CItem::Share(y);
+    const auto [a, b] = ConsistentNumbers(x, y, true);
+    return Compare{}(a, b) ? CItem::Share(x) : CItem::Share(y);
 }
 
 // ---------------------------------------------------------------- angles
@@ -148,9 +149,9 @@ CItem Extreme(const CRealUnit& x, const CRealUnit& y) {
 // A dimensionless value is a fraction of a full turn.
 template <double (*F)(double)>
 CItem OfTurns(const CRealUnit& x) {
-    x.CheckConsistent(CRealUnit(1.0, {}));
+    const double turns = ConsistentNumbers(x, CRealUnit(1.0, {}), false).first;
     const double pi = std::acos(-1.0);
-    return CItem::Real(F(2 * pi * BaseNumber(x, false)));
+    return CItem::Real(F(2 * pi * turns));
 }
 
 double Sine(double x) {
@@ -170,10 +171,10 @@ bool IsTemperatureScale(TextView name) {
 }
 
 CItem Convert(const CRealUnit& x, const CRealUnit& y) {
-    x.CheckConsistent(y);
-    const CItem base = x.ToBaseUnits(true);
+    // One of y's units reduces to the same base units as y itself.
+    const auto [base, unit] = CheckConsistent(x, UnitOf(y), true);
     const CRealUnit& a = *As<CRealUnit>(base);
-    double c = a.GetValue() / UnitBaseNumber(y, true);
+    double c = a.GetValue() / NumberOf(unit);
     if (IsKelvin(a)) {
         const Text& to = LastFactorName(y);
         if (const auto direct = ConvertTemperature(x.GetValue(), LastFactorName(x), to)) {

@@ -121,7 +121,7 @@ CItem ParseRealUnit(TextView text, char16_t decimalPoint) {
         const char16_t c = i < units.size() ? units[i] : u'\0';
         if (i == units.size() || c == u'*' || c == u'/') {
             if (!name.empty() && name != u"1") {
-                double e = raised ? ParseRealValue(exponent, decimalPoint) : 1.0;
+                const double e = raised ? ParseRealValue(exponent, decimalPoint) : 1.0;
                 factors.Append(Factor(name, divided ? -e : e));
             }
             name.clear();
@@ -203,10 +203,12 @@ bool SameBaseUnits(const CRealUnit& a, const CRealUnit& b) {
     });
 }
 
-void CRealUnit::CheckConsistent(const CRealUnit& other) const {
-    const CItem a = ToBaseUnits(false);
-    const CItem b = other.ToBaseUnits(false);
-    if (!SameBaseUnits(*As<CRealUnit>(a), *As<CRealUnit>(b))) throw xCommand(kErrInvalidUnit);
+std::pair<CItem, CItem> CheckConsistent(const CRealUnit& a, const CRealUnit& b, bool withOffset) {
+    CItem baseA = a.ToBaseUnits(withOffset);
+    CItem baseB = b.ToBaseUnits(withOffset);
+    if (!SameBaseUnits(*As<CRealUnit>(baseA), *As<CRealUnit>(baseB)))
+        throw xCommand(kErrInvalidUnit);
+    return {std::move(baseA), std::move(baseB)};
 }
 
 void CRealUnit::Store(CArchiveWriter& archive) const {

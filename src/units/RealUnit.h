@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 
 #include "objects/Archive.h"
 #include "objects/Item.h"
@@ -60,8 +61,6 @@ public:
     // scales K, °C, °F, °R becomes its absolute temperature in kelvin. Raises error 13 for
     // a name the unit table does not know.
     CItem ToBaseUnits(bool withOffset) const;
-    // Raises error 13 unless both values reduce to the same base units.
-    void CheckConsistent(const CRealUnit& other) const;
 
     const ClassRecord& GetClassRecord() const override { return kRecord; }
     void Store(CArchiveWriter& archive) const override;
@@ -94,5 +93,9 @@ std::optional<double> ConvertTemperature(double v, TextView from, TextView to);
 
 // Whether two values in base units have the same factors (names and powers, in any order).
 bool SameBaseUnits(const CRealUnit& a, const CRealUnit& b);
+
+// Both values in base units, with or without the temperature offset (which changes only
+// the numbers); raises error 13 unless they have the same base units.
+std::pair<CItem, CItem> CheckConsistent(const CRealUnit& a, const CRealUnit& b, bool withOffset);
 
 }  // namespace tarsel
