@@ -51,6 +51,13 @@ CItemList Normalized(const CItemList& factors) {
     return result;
 }
 
+// The single factor K^1 of an absolute temperature.
+bool IsKelvin(const CItemList& baseFactors) {
+    if (baseFactors.Count() != 1) return false;
+    const CSingleUnit& factor = FactorOf(baseFactors[0]);
+    return factor.GetName() == u"K" && factor.GetExponent() == 1.0;
+}
+
 enum class Scale { Kelvin, Celsius, Fahrenheit, Rankine };
 
 std::optional<Scale> ScaleOf(TextView name) {
@@ -64,9 +71,7 @@ std::optional<Scale> ScaleOf(TextView name) {
 }  // namespace
 
 bool IsKelvin(const CRealUnit& base) {
-    if (base.GetFactors().Count() != 1) return false;
-    const CSingleUnit& factor = base.FactorAt(0);
-    return factor.GetName() == u"K" && factor.GetExponent() == 1.0;
+    return IsKelvin(base.GetFactors());
 }
 
 CItem NewRealUnit(double value, const CItemList& factors) {
@@ -185,13 +190,13 @@ CItem CRealUnit::ToBaseUnits(bool withOffset) const {
         number *= std::pow(std::pow(10.0, resolved.power) * definition.value_, e);
         for (const CItem& base : RaisedFactors(definition.factors_, e)) factors.Append(base);
     }
-    CItem result = NewRealUnit(number, factors);
-    if (withOffset && IsKelvin(*As<CRealUnit>(result))) {
+    CItemList base = Normalized(factors);
+    if (withOffset && IsKelvin(base)) {
         const std::optional<double> kelvin =
             ConvertTemperature(value_, FactorOf(factors_.FromEnd(1)).GetName(), u"K");
-        if (kelvin) result = Make<CRealUnit>(*kelvin, CItemList(As<CRealUnit>(result)->factors_));
+        if (kelvin) number = *kelvin;
     }
-    return result;
+    return Make<CRealUnit>(number, std::move(base));
 }
 
 bool SameBaseUnits(const CRealUnit& a, const CRealUnit& b) {

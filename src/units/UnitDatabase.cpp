@@ -48,7 +48,6 @@ const CRealUnit& CUnitEntry::Definition() const {
 
 void CUnitDatabase::Load(std::string_view resource) {
     std::map<Text, CUnitEntry, std::less<>> table;
-    for (const auto& [name, entry] : entries_) table.emplace(name, entry);
     const Text text = FromWindows1252(resource);
     TextView rest = text;
     while (!rest.empty()) {

@@ -40,9 +40,9 @@ struct ResolvedFactor {
 
 class CUnitDatabase {
 public:
-    // Reads a table text (code page 1252, a line per unit: name, definition, HP48
-    // spelling and description separated by tabs). Loading stops quietly at the first
-    // definition that does not parse; the units read so far stay.
+    // Fills the table from a table text (code page 1252, a line per unit: name,
+    // definition, HP48 spelling and description separated by tabs). Loading stops quietly
+    // at the first definition that does not parse; the units read so far stay.
     void Load(std::string_view resource);
 
     // The entry stored under exactly this name, or null.
