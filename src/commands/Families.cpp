@@ -5,10 +5,13 @@
 namespace tarsel {
 
 std::span<const std::span<const CommandImpl>> AllCommandFamilies() {
-    static const std::array families{
-        StackCommands(),   ArithmeticCommands(), TrigonometryCommands(), PartCommands(),
-        NumberCommands(),  BinaryCommands(),     ComparisonCommands(),   ListCommands(),
-        ElementCommands(), MatrixCommands(),     UnitCommands(),         InteractionCommands()};
+    static const std::array families{StackCommands(),        ArithmeticCommands(),
+                                     TrigonometryCommands(), PartCommands(),
+                                     NumberCommands(),       BinaryCommands(),
+                                     ComparisonCommands(),   ListCommands(),
+                                     ElementCommands(),      MatrixCommands(),
+                                     UnitCommands(),         InteractionCommands(),
+                                     StatisticsCommands(),   TimeValueOfMoneyCommands()};
     return families;
 }
 

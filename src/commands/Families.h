@@ -20,6 +20,8 @@ std::span<const CommandImpl> ElementCommands();
 std::span<const CommandImpl> MatrixCommands();
 std::span<const CommandImpl> UnitCommands();
 std::span<const CommandImpl> InteractionCommands();
+std::span<const CommandImpl> StatisticsCommands();
+std::span<const CommandImpl> TimeValueOfMoneyCommands();
 
 // All of the above.
 std::span<const std::span<const CommandImpl>> AllCommandFamilies();

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+#include "commands/StatisticsMatrix.h"
+#include "commands/TVM.h"
 #include "engine/CommandTable.h"
 #include "objects/Integer.h"
 #include "objects/Item.h"
@@ -78,6 +80,12 @@ public:
     // ---- commands
     const CCommandList& Commands() const { return commands_; }
 
+    // ---- statistics matrix and time-value-of-money values
+    CStatisticsMatrix& Statistics() { return statistics_; }
+    const CStatisticsMatrix& Statistics() const { return statistics_; }
+    CTVM& TVM() { return tvm_; }
+    const CTVM& TVM() const { return tvm_; }
+
     // ---- modes
     void SetDisplayMode(DisplayMode mode, int digits);
     void SetBase(Base base);
@@ -125,6 +133,8 @@ private:
     std::uint64_t undoLimit_ = kUndoLimit;
     std::uint64_t undoPosition_ = 1;
     CCommandList commands_;
+    CStatisticsMatrix statistics_;
+    CTVM tvm_;
     int digits_ = 0;
     DisplayMode displayMode_ = DisplayMode::Std;
     Base base_ = Base::Hex;

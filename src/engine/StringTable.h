@@ -10,6 +10,7 @@ namespace tarsel {
 
 enum TextNumber : int {
     kTextFirstCommand = 1000,  // command i has text number 1000 + i
+    kTextFitModel = 61373,
     kTextKeywordIf = 61414,    // keywords if..-> are 61414..61428 in table order
     kTextErrors = 61440,
     kTextErrorLine = 61441,
