@@ -184,28 +184,20 @@ CItem SelectY(const CReal& column) {
 
 // ---- two columns
 
-CItem SumX() {
-    RequireRows(2);
-    Data().CheckXColumn();
-    return CItem::Real(ColumnSum(Data().XColumn(), Identity));
-}
+enum class Axis { X, Y };
 
-CItem SumXX() {
+// Σ term(v) over the x or the y column, once there are two rows and the column is valid.
+template <Axis Of, double (*Term)(double)>
+CItem AxisSum() {
     RequireRows(2);
-    Data().CheckXColumn();
-    return CItem::Real(ColumnSum(Data().XColumn(), Square));
-}
-
-CItem SumY() {
-    RequireRows(2);
-    Data().CheckYColumn();
-    return CItem::Real(ColumnSum(Data().YColumn(), Identity));
-}
-
-CItem SumYY() {
-    RequireRows(2);
-    Data().CheckYColumn();
-    return CItem::Real(ColumnSum(Data().YColumn(), Square));
+    const CStatisticsMatrix& data = Data();
+    if constexpr (Of == Axis::X) {
+        data.CheckXColumn();
+        return CItem::Real(ColumnSum(data.XColumn(), Term));
+    } else {
+        data.CheckYColumn();
+        return CItem::Real(ColumnSum(data.YColumn(), Term));
+    }
 }
 
 // At least two rows, then both columns valid and different.
@@ -293,10 +285,10 @@ constexpr CommandImpl kCommands[] = {
     Def<&OfEachColumn<1, &Minimum>>("minsum"),
     Def<&OfEachColumn<2, &SampleDeviation>>("sdev"),
     Def<&OfEachColumn<2, &SampleVariance>>("var"),
-    Def<&SumX>("sumx"),
-    Def<&SumXX>("sumxx"),
-    Def<&SumY>("sumy"),
-    Def<&SumYY>("sumyy"),
+    Def<&AxisSum<Axis::X, &Identity>>("sumx"),
+    Def<&AxisSum<Axis::X, &Square>>("sumxx"),
+    Def<&AxisSum<Axis::Y, &Identity>>("sumy"),
+    Def<&AxisSum<Axis::Y, &Square>>("sumyy"),
     Def<&SumXY>("sumxy"),
     Def<&Covariance>("cov"),
     Def<&Correlation>("corr"),
