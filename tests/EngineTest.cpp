@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <set>
@@ -74,6 +75,21 @@ TEST(CommandTableTest, EveryImplementedOverloadIsBoundToItsRow) {
                 bound |= overload.call == impl.overload.call;
             EXPECT_TRUE(bound) << impl.name << " has an overload the registry does not list";
         }
+    }
+}
+
+// Every overload of every row has its implementation: no command is missing from this
+// build, and none lacks one of its argument forms.
+TEST(CommandTableTest, EveryRegisteredOverloadIsImplemented) {
+    CDocData doc;
+    const std::span<const CommandRow> rows = CommandRegistry();
+    ASSERT_EQ(doc.Commands().Count(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const std::string_view letters = rows[i].overloads;
+        const size_t forms =
+            letters.empty() ? 1 : 1 + std::count(letters.begin(), letters.end(), ' ');
+        EXPECT_EQ(doc.Commands().At(i).Functions().size(), forms)
+            << ToUtf8(doc.Commands().At(i).GetName()) << " \"" << letters << '"';
     }
 }
 

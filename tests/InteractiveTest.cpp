@@ -399,6 +399,28 @@ TEST(InteractiveTerminal, CtrlCStopsTheRunningLine) {
     EXPECT_EQ(terminal.Enter("5 1 +\r"), "5 1 +\n  1: 6\n> ");
 }
 
+// Ten seconds unless Ctrl+C stops it: the wait for the error line gives up well before.
+TEST(InteractiveTerminal, CtrlCStopsAWait) {
+    TerminalSession terminal;
+    ASSERT_TRUE(terminal.Upto(kBannerEnd));
+    terminal.Type("3 10 wait\r");
+    ASSERT_TRUE(terminal.Upto("3 10 wait\n"));
+    terminal.Type("\x03");
+    const std::string stopped = terminal.Upto("\n> ").value_or("");
+    EXPECT_TRUE(
+        stopped.ends_with("\n  1:\nWAIT error:  Calculation stopped at user's request.\n> "))
+        << stopped;
+    EXPECT_EQ(terminal.Enter("5 1 +\r"), "5 1 +\n  1: 6\n> ");
+}
+
+// The bell stands in for the speaker; an inaudible note rings nothing.
+TEST(InteractiveTerminal, AudibleNotesRingTheBell) {
+    TerminalSession terminal;
+    ASSERT_TRUE(terminal.Upto(kBannerEnd));
+    EXPECT_EQ(terminal.Enter("10 0 beep 30000 0 beep 1\r"), "10 0 beep 30000 0 beep 1\n  1: 1\n> ");
+    EXPECT_EQ(terminal.Enter("440 0.01 beep 2\r"), "440 0.01 beep 2\n\a  2: 1\n  1: 2\n> ");
+}
+
 TEST(InteractiveTerminal, LongLinesOfAnyCharacters) {
     TerminalSession terminal;
     ASSERT_TRUE(terminal.Upto(kBannerEnd));

@@ -12,6 +12,12 @@ std::optional<char16_t> OneCharacter(const std::string& value) {
     return text.front();
 }
 
+std::optional<DateOrder> DateOrderNamed(const std::string& name) {
+    if (name == "MDY") return DateOrder::MonthFirst;
+    if (name == "DMY") return DateOrder::DayFirst;
+    return std::nullopt;
+}
+
 }  // namespace
 
 ParseResult ParseOptions(const std::vector<std::string>& arguments) {
@@ -56,6 +62,13 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
             separator(options.listSeparator);
         } else if (name == "--thousands-separator") {
             separator(options.thousandsSeparator);
+        } else if (name == "--date-order") {
+            const auto order = value();
+            if (!order) {
+                result.error = name + " needs DMY or MDY";
+            } else if (!(options.dateOrder = DateOrderNamed(*order))) {
+                result.error = name + " takes DMY or MDY, not '" + *order + "'";
+            }
         } else if (name == "-h" || name == "--help") {
             options.help = true;
         } else if (name == "--version") {
@@ -100,6 +113,12 @@ there: msgbox writes its text to standard error, input answers the text it was g
 and choose answers its preselected item (0, as if cancelled, when none is).
 Exit status: 0 when every line succeeded, 1 when a line failed, 2 for bad options.
 
+Dates are numbers: MM.DDYYYY (12.252023 is 25 December 2023) or, where the locale writes
+the day first, DD.MMYYYY (25.122023); --date-order chooses. tstr writes a date and time
+in the words of the LC_TIME locale. wait pauses up to 10 seconds; beep rings the
+terminal bell (audible frequencies only, 20 to 20000 Hz) and waits out the note, or
+only checks its arguments when standard error is no terminal. Ctrl+C stops either.
+
 Options:
   -e, --eval TEXT              run TEXT as one entry line (repeatable, in order)
       --plain                  write objects in plain form (as typed) instead of
@@ -109,6 +128,10 @@ Options:
       --list-separator C       list separator (default: ";" when the decimal
                                separator is ",", else ",")
       --thousands-separator C  digit-grouping separator (default: from the locale)
+      --date-order DMY|MDY     how date numbers are read and written: day first
+                               (DD.MMYYYY) or month first (MM.DDYYYY) (default:
+                               day first when the LC_TIME locale's short dates put
+                               the day first, else month first)
   -h, --help                   show this help and exit
       --version                show the version and exit
 )";

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Platform.h"
+
 namespace tarsel::cli {
 
 struct Options {
@@ -14,6 +16,7 @@ struct Options {
     std::optional<char16_t> decimalSeparator;
     std::optional<char16_t> listSeparator;
     std::optional<char16_t> thousandsSeparator;
+    std::optional<DateOrder> dateOrder;  // default: from the LC_TIME locale
     bool help = false;
     bool version = false;
 };

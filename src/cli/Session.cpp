@@ -1,5 +1,7 @@
 #include "cli/Session.h"
 
+#include <unistd.h>
+
 #include <clocale>
 #include <ostream>
 
@@ -38,6 +40,35 @@ LocaleCharacters ResolveLocaleCharacters(const Options& options) {
     return characters;
 }
 
+DateOrder ResolveDateOrder(const Options& options) {
+    if (options.dateOrder) return *options.dateOrder;
+    return TimeLocale().ShortDateOrder();
+}
+
+// Long dates have no format item on Linux: weekday, month name, day and year in the
+// order of the date numbers, "Monday, December 25, 2023" month first and "Monday 25
+// December 2023" day first, in the locale's words. Times take the locale's own format.
+std::optional<Text> CliPlatform::FormatLongDate(const LocalTime& time) {
+    return timeLocale_.Format(dateOrder_ == DateOrder::DayFirst ? "%A %-d %B %Y" : "%A, %B %-d, %Y",
+                              time);
+}
+
+std::optional<Text> CliPlatform::FormatTime(const LocalTime& time) {
+    return timeLocale_.FormatTime(time);
+}
+
+// The terminal's bell stands in for a speaker; it has one pitch, so a note of any
+// audible frequency rings it, and the note's length is waited out. Frequencies nobody
+// hears are refused and ignored, as a speaker refuses them. Without a terminal there is
+// no speaker at all, and nothing to wait for.
+bool CliPlatform::Tone(double frequency, std::chrono::milliseconds duration) {
+    constexpr double kLowestAudible = 20.0, kHighestAudible = 20'000.0;
+    if (!(frequency >= kLowestAudible && frequency <= kHighestAudible)) return true;
+    if (!isatty(STDERR_FILENO)) return true;
+    if (write(STDERR_FILENO, "\a", 1) < 0) return true;
+    return Sleep(duration);
+}
+
 Session::Session(const Options& options) : plain_(options.plain) {
     doc_.ApplyNewDocumentModes();
     doc_.SetThousandsSeparator(options.thousands);
@@ -69,7 +100,7 @@ void BatchPlatform::MessageBox(const Text& text) {
 
 int RunBatch(const Options& options, const std::vector<std::string>& lines, std::ostream& out,
              std::ostream& errors) {
-    BatchPlatform platform(errors, ResolveLocaleCharacters(options));
+    BatchPlatform platform(errors, ResolveLocaleCharacters(options), ResolveDateOrder(options));
     const PlatformScope installed(platform);
     LoadLocaleCharacters();
     int status = 0;

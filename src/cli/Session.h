@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/Options.h"
+#include "cli/TimeLocale.h"
 #include "document/DocData.h"
 #include "objects/Locale.h"
 #include "platform/Platform.h"
@@ -16,6 +17,9 @@ namespace tarsel::cli {
 
 // Locale characters of the user's LC_NUMERIC locale, with the overrides of `options`.
 LocaleCharacters ResolveLocaleCharacters(const Options& options);
+
+// The order of date numbers: the option's, else the LC_TIME locale's short-date order.
+DateOrder ResolveDateOrder(const Options& options);
 
 class Session {
 public:
@@ -34,18 +38,27 @@ private:
     bool plain_;
 };
 
-// What both runs of tarsel-cli answer alike: the locale characters resolved from the
-// locale and the options, and `off`, which ends the run once its line is done.
+// What both runs of tarsel-cli answer alike: the locale characters and date order
+// resolved from the locale and the options, dates and times in the words of the LC_TIME
+// locale, the terminal bell for a speaker, and `off`, which ends the run once its line is
+// done.
 class CliPlatform : public Platform {
 public:
-    explicit CliPlatform(const LocaleCharacters& locale) : locale_(locale) {}
+    CliPlatform(const LocaleCharacters& locale, DateOrder dateOrder)
+        : locale_(locale), dateOrder_(dateOrder) {}
 
     LocaleCharacters GetLocaleCharacters() override { return locale_; }
+    DateOrder GetDateOrder() override { return dateOrder_; }
+    std::optional<Text> FormatLongDate(const LocalTime& time) override;
+    std::optional<Text> FormatTime(const LocalTime& time) override;
+    bool Tone(double frequency, std::chrono::milliseconds duration) override;
     void RequestClose() override { closeRequested_ = true; }
     bool CloseRequested() const { return closeRequested_; }
 
 private:
     LocaleCharacters locale_;
+    DateOrder dateOrder_;
+    TimeLocale timeLocale_;
     bool closeRequested_ = false;
 };
 
@@ -54,8 +67,8 @@ private:
 // choose its preselected item, or 0 when none is).
 class BatchPlatform : public CliPlatform {
 public:
-    BatchPlatform(std::ostream& errors, const LocaleCharacters& locale)
-        : CliPlatform(locale), errors_(errors) {}
+    BatchPlatform(std::ostream& errors, const LocaleCharacters& locale, DateOrder dateOrder)
+        : CliPlatform(locale, dateOrder), errors_(errors) {}
 
     void MessageBox(const Text& text) override;
 

@@ -12,8 +12,8 @@ namespace tarsel::cli {
 // cancel. `off` asks the interactive loop to end after the running line.
 class TerminalPlatform : public CliPlatform {
 public:
-    TerminalPlatform(LineEditor& editor, const LocaleCharacters& locale)
-        : CliPlatform(locale), editor_(editor) {}
+    TerminalPlatform(LineEditor& editor, const LocaleCharacters& locale, DateOrder dateOrder)
+        : CliPlatform(locale, dateOrder), editor_(editor) {}
 
     void MessageBox(const Text& text) override;
     std::optional<Text> Input(const Text& prompt, const Text& defaultText, int caret) override;

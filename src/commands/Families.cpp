@@ -11,7 +11,8 @@ std::span<const std::span<const CommandImpl>> AllCommandFamilies() {
                                      ComparisonCommands(),   ListCommands(),
                                      ElementCommands(),      MatrixCommands(),
                                      UnitCommands(),         InteractionCommands(),
-                                     StatisticsCommands(),   TimeValueOfMoneyCommands()};
+                                     StatisticsCommands(),   TimeValueOfMoneyCommands(),
+                                     DateTimeCommands()};
     return families;
 }
 

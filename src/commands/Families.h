@@ -22,6 +22,7 @@ std::span<const CommandImpl> UnitCommands();
 std::span<const CommandImpl> InteractionCommands();
 std::span<const CommandImpl> StatisticsCommands();
 std::span<const CommandImpl> TimeValueOfMoneyCommands();
+std::span<const CommandImpl> DateTimeCommands();
 
 // All of the above.
 std::span<const std::span<const CommandImpl>> AllCommandFamilies();

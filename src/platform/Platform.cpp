@@ -2,15 +2,17 @@
 
 #include <locale.h>
 #include <wctype.h>
+#include <array>
 #include <atomic>
+#include <cstdio>
 #include <ctime>
+#include <string>
 #include <thread>
 
 namespace tarsel {
 namespace {
 
 std::atomic<bool> g_abortRequested{false};
-const auto g_start = std::chrono::steady_clock::now();
 
 Platform& DefaultPlatform() {
     static Platform headless;
@@ -69,7 +71,7 @@ LocalTime Platform::Now() {
 std::uint64_t Platform::Ticks() {
     using namespace std::chrono;
     return static_cast<std::uint64_t>(
-        duration_cast<milliseconds>(steady_clock::now() - g_start).count());
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 bool Platform::Sleep(std::chrono::milliseconds duration) {
@@ -83,8 +85,8 @@ bool Platform::Sleep(std::chrono::milliseconds duration) {
     return true;
 }
 
-bool Platform::Tone(double, std::chrono::milliseconds duration) {
-    return Sleep(duration);
+bool Platform::Tone(double, std::chrono::milliseconds) {
+    return true;
 }
 
 bool Platform::IsAbortRequested() {
@@ -100,6 +102,32 @@ LocaleCharacters Platform::GetLocaleCharacters() {
 
 DateOrder Platform::GetDateOrder() {
     return DateOrder::MonthFirst;
+}
+
+std::optional<Text> Platform::FormatLongDate(const LocalTime& time) {
+    using namespace std::chrono;
+    static constexpr std::array<const char*, 7> kWeekdays = {
+        "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    static constexpr std::array<const char*, 12> kMonths = {
+        "January", "February", "March",     "April",   "May",      "June",
+        "July",    "August",   "September", "October", "November", "December"};
+    const year_month_day date{year{time.year}, month{static_cast<unsigned>(time.month)},
+                              day{static_cast<unsigned>(time.day)}};
+    if (time.month < 1 || time.day < 1 || !date.ok()) return std::nullopt;
+    const weekday dayOfWeek{sys_days{date}};
+    const std::string text = std::string(kWeekdays[dayOfWeek.c_encoding()]) + ", " +
+                             kMonths[static_cast<size_t>(time.month - 1)] + ' ' +
+                             std::to_string(time.day) + ", " + std::to_string(time.year);
+    return FromUtf8(text);
+}
+
+std::optional<Text> Platform::FormatTime(const LocalTime& time) {
+    if (time.hour < 0 || time.hour > 23 || time.minute < 0 || time.minute > 59 || time.second < 0 ||
+        time.second > 59)
+        return std::nullopt;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", time.hour, time.minute, time.second);
+    return FromUtf8(text);
 }
 
 bool Platform::IsLetter(char16_t c) {

@@ -24,12 +24,15 @@ class Platform {
 public:
     virtual ~Platform() = default;
 
-    // Clock: local wall time, and milliseconds since the program started.
+    // Clock: local wall time, and milliseconds since the system started (the default
+    // counts from boot on Linux, where the steady clock starts then).
     virtual LocalTime Now();
     virtual std::uint64_t Ticks();
     // Blocks for `duration`; returns early (false) when an abort is requested meanwhile.
     virtual bool Sleep(std::chrono::milliseconds duration);
-    // Plays a tone; the default is silent and only waits for its length.
+    // Plays a tone of `frequency` whole hertz and waits until it ends, returning early
+    // (false) like Sleep. A frequency the speaker cannot play is ignored. The default has
+    // no speaker: it plays nothing and does not wait.
     virtual bool Tone(double frequency, std::chrono::milliseconds duration);
 
     // Break poll: true when the user asked to stop since the previous poll.
@@ -39,6 +42,12 @@ public:
     virtual LocaleCharacters GetLocaleCharacters();
     virtual DateOrder GetDateOrder();
     virtual bool IsLetter(char16_t c);
+    // The date of `time` in the long-date format and its time of day in the time format
+    // of the user's locale; nothing when they cannot be formatted (a field out of range).
+    // The defaults write them as the C locale would, independently of the machine:
+    // "Monday, December 25, 2023" and "13:05:09".
+    virtual std::optional<Text> FormatLongDate(const LocalTime& time);
+    virtual std::optional<Text> FormatTime(const LocalTime& time);
 
     // Dialogs of running programs, which wait for the answer. `Input` opens with
     // `defaultText` and the caret at its end (`caret` 0) or before its n-th character
