@@ -141,6 +141,19 @@ TEST_F(StatisticsTest, ColumnAndPairStatisticsMatchAnIndependentComputation) {
     }
 }
 
+// Only a document can hold an array without elements; as a row it has no width to keep.
+TEST_F(StatisticsTest, EmptyArraysAreNoRows) {
+    ASSERT_EQ(Run("[1 2] sum+"), "");
+    for (CItem empty : {Make<CVector>(std::vector<double>{}), Make<CMatrix>(0, 0)}) {
+        doc.Push(empty);
+        EXPECT_EQ(Run("sum+"), "SUM+ error:  Invalid dimension.");
+        doc.Push(empty);
+        EXPECT_EQ(Run("clsum sum+"), "SUM+ error:  Invalid dimension.");
+        Run("clear");
+    }
+    EXPECT_EQ(Scalar("nsum"), 0.0);
+}
+
 TEST_F(StatisticsTest, RecordHasTheDocumentLayout) {
     ASSERT_EQ(Run("[[1 2][3 4]] stosum 2 xcol 1 ycol lr clear"), "");  // y = x - 1
     CArchiveWriter writer;

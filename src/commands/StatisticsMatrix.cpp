@@ -22,6 +22,8 @@ std::span<const double> CStatisticsMatrix::Row(size_t row) const {
 }
 
 void CStatisticsMatrix::AppendRows(int columns, std::span<const double> values) {
+    // Arrays of no elements cannot be typed, but a document may hold one.
+    if (columns <= 0) throw xCommand(kErrInvalidDimension);
     if (rows_ > 0 && columns != columns_) throw xCommand(kErrStatColumns);
     values_.insert(values_.end(), values.begin(), values.end());
     rows_ += values.size() / static_cast<size_t>(columns);

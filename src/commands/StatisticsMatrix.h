@@ -29,7 +29,7 @@ public:
     std::span<const double> Values() const { return values_; }
 
     // Appends rows of `columns` values each; `values` holds them row after row. Error 14
-    // when the matrix holds rows of another width.
+    // when the matrix holds rows of another width, error 3 for rows without values.
     void AppendRows(int columns, std::span<const double> values);
     // Removes every row; the width, the column choice and the line stay.
     void ClearRows();
