@@ -39,7 +39,7 @@ int RunInteractive(const Options& options) {
     const LocaleCharacters locale = ResolveLocaleCharacters(options);
     Session session(options);
     LineEditor editor(AvailableCommandNames(session.Doc().Commands()), locale.listSeparator);
-    TerminalPlatform platform(editor, locale, ResolveDateOrder(options));
+    TerminalPlatform platform(editor, locale, options.dateOrder);
     const PlatformScope installed(platform);
     LoadLocaleCharacters();
 

@@ -40,11 +40,6 @@ LocaleCharacters ResolveLocaleCharacters(const Options& options) {
     return characters;
 }
 
-DateOrder ResolveDateOrder(const Options& options) {
-    if (options.dateOrder) return *options.dateOrder;
-    return TimeLocale().ShortDateOrder();
-}
-
 // Long dates have no format item on Linux: weekday, month name, day and year in the
 // order of the date numbers, "Monday, December 25, 2023" month first and "Monday 25
 // December 2023" day first, in the locale's words. Times take the locale's own format.
@@ -100,7 +95,7 @@ void BatchPlatform::MessageBox(const Text& text) {
 
 int RunBatch(const Options& options, const std::vector<std::string>& lines, std::ostream& out,
              std::ostream& errors) {
-    BatchPlatform platform(errors, ResolveLocaleCharacters(options), ResolveDateOrder(options));
+    BatchPlatform platform(errors, ResolveLocaleCharacters(options), options.dateOrder);
     const PlatformScope installed(platform);
     LoadLocaleCharacters();
     int status = 0;

@@ -4,6 +4,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,6 @@ namespace tarsel::cli {
 
 // Locale characters of the user's LC_NUMERIC locale, with the overrides of `options`.
 LocaleCharacters ResolveLocaleCharacters(const Options& options);
-
-// The order of date numbers: the option's, else the LC_TIME locale's short-date order.
-DateOrder ResolveDateOrder(const Options& options);
 
 class Session {
 public:
@@ -44,8 +42,10 @@ private:
 // done.
 class CliPlatform : public Platform {
 public:
-    CliPlatform(const LocaleCharacters& locale, DateOrder dateOrder)
-        : locale_(locale), dateOrder_(dateOrder) {}
+    // Dates are read in `dateOrder` when it is given, else in the order of the LC_TIME
+    // locale's short dates.
+    CliPlatform(const LocaleCharacters& locale, std::optional<DateOrder> dateOrder)
+        : locale_(locale), dateOrder_(dateOrder.value_or(timeLocale_.ShortDateOrder())) {}
 
     LocaleCharacters GetLocaleCharacters() override { return locale_; }
     DateOrder GetDateOrder() override { return dateOrder_; }
@@ -57,8 +57,8 @@ public:
 
 private:
     LocaleCharacters locale_;
+    TimeLocale timeLocale_;  // before the date order, which may be read from it
     DateOrder dateOrder_;
-    TimeLocale timeLocale_;
     bool closeRequested_ = false;
 };
 
@@ -67,7 +67,8 @@ private:
 // choose its preselected item, or 0 when none is).
 class BatchPlatform : public CliPlatform {
 public:
-    BatchPlatform(std::ostream& errors, const LocaleCharacters& locale, DateOrder dateOrder)
+    BatchPlatform(std::ostream& errors, const LocaleCharacters& locale,
+                  std::optional<DateOrder> dateOrder)
         : CliPlatform(locale, dateOrder), errors_(errors) {}
 
     void MessageBox(const Text& text) override;

@@ -12,7 +12,8 @@ namespace tarsel::cli {
 // cancel. `off` asks the interactive loop to end after the running line.
 class TerminalPlatform : public CliPlatform {
 public:
-    TerminalPlatform(LineEditor& editor, const LocaleCharacters& locale, DateOrder dateOrder)
+    TerminalPlatform(LineEditor& editor, const LocaleCharacters& locale,
+                     std::optional<DateOrder> dateOrder)
         : CliPlatform(locale, dateOrder), editor_(editor) {}
 
     void MessageBox(const Text& text) override;

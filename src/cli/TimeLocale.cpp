@@ -51,8 +51,7 @@ locale_t OpenTimeLocale(const char* name) {
 
 std::tm CalendarParts(const LocalTime& time) {
     using namespace std::chrono;
-    const year_month_day date{year{time.year}, month{static_cast<unsigned>(time.month)},
-                              day{static_cast<unsigned>(time.day)}};
+    const sys_days date = year{time.year} / time.month / time.day;
     std::tm parts{};
     parts.tm_year = time.year - 1900;
     parts.tm_mon = time.month - 1;
@@ -60,17 +59,9 @@ std::tm CalendarParts(const LocalTime& time) {
     parts.tm_hour = time.hour;
     parts.tm_min = time.minute;
     parts.tm_sec = time.second;
-    parts.tm_wday = static_cast<int>(weekday{sys_days{date}}.c_encoding());
-    parts.tm_yday = (sys_days{date} - sys_days{date.year() / January / 1}).count();
+    parts.tm_wday = static_cast<int>(DayOfWeek(time));
+    parts.tm_yday = (date - sys_days{year{time.year} / January / 1}).count();
     return parts;
-}
-
-bool IsValid(const LocalTime& time) {
-    using namespace std::chrono;
-    const year_month_day date{year{time.year}, month{static_cast<unsigned>(time.month)},
-                              day{static_cast<unsigned>(time.day)}};
-    return time.month >= 1 && time.day >= 1 && date.ok() && time.hour >= 0 && time.hour <= 23 &&
-           time.minute >= 0 && time.minute <= 59 && time.second >= 0 && time.second <= 59;
 }
 
 }  // namespace
@@ -106,7 +97,7 @@ DateOrder TimeLocale::ShortDateOrder() const {
 }
 
 std::optional<Text> TimeLocale::Format(const char* format, const LocalTime& time) const {
-    if (locale_ == static_cast<locale_t>(nullptr) || !IsValid(time)) return std::nullopt;
+    if (locale_ == static_cast<locale_t>(nullptr) || !IsValidLocalTime(time)) return std::nullopt;
     const std::tm parts = CalendarParts(time);
     std::array<char, 128> buffer{};
     const size_t length = strftime_l(buffer.data(), buffer.size(), format, &parts, locale_);

@@ -30,6 +30,26 @@ locale_t UnicodeClassification() {
 
 }  // namespace
 
+namespace {
+
+std::chrono::year_month_day CalendarDay(const LocalTime& time) {
+    using namespace std::chrono;
+    return year{time.year} / month{static_cast<unsigned>(time.month)} /
+           day{static_cast<unsigned>(time.day)};
+}
+
+}  // namespace
+
+bool IsValidLocalTime(const LocalTime& time) {
+    return time.month >= 1 && time.day >= 1 && CalendarDay(time).ok() && time.hour >= 0 &&
+           time.hour <= 23 && time.minute >= 0 && time.minute <= 59 && time.second >= 0 &&
+           time.second <= 59;
+}
+
+unsigned DayOfWeek(const LocalTime& time) {
+    return std::chrono::weekday{std::chrono::sys_days{CalendarDay(time)}}.c_encoding();
+}
+
 Platform& GetPlatform() {
     return g_platform ? *g_platform : DefaultPlatform();
 }
@@ -105,26 +125,20 @@ DateOrder Platform::GetDateOrder() {
 }
 
 std::optional<Text> Platform::FormatLongDate(const LocalTime& time) {
-    using namespace std::chrono;
     static constexpr std::array<const char*, 7> kWeekdays = {
         "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
     static constexpr std::array<const char*, 12> kMonths = {
         "January", "February", "March",     "April",   "May",      "June",
         "July",    "August",   "September", "October", "November", "December"};
-    const year_month_day date{year{time.year}, month{static_cast<unsigned>(time.month)},
-                              day{static_cast<unsigned>(time.day)}};
-    if (time.month < 1 || time.day < 1 || !date.ok()) return std::nullopt;
-    const weekday dayOfWeek{sys_days{date}};
-    const std::string text = std::string(kWeekdays[dayOfWeek.c_encoding()]) + ", " +
+    if (!IsValidLocalTime(time)) return std::nullopt;
+    const std::string text = std::string(kWeekdays[DayOfWeek(time)]) + ", " +
                              kMonths[static_cast<size_t>(time.month - 1)] + ' ' +
                              std::to_string(time.day) + ", " + std::to_string(time.year);
     return FromUtf8(text);
 }
 
 std::optional<Text> Platform::FormatTime(const LocalTime& time) {
-    if (time.hour < 0 || time.hour > 23 || time.minute < 0 || time.minute > 59 || time.second < 0 ||
-        time.second > 59)
-        return std::nullopt;
+    if (!IsValidLocalTime(time)) return std::nullopt;
     char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", time.hour, time.minute, time.second);
     return FromUtf8(text);

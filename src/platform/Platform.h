@@ -20,6 +20,13 @@ struct LocalTime {
 
 enum class DateOrder { MonthFirst, DayFirst };
 
+// Whether `time` is a day of the proleptic Gregorian calendar and a time of day (the
+// milliseconds are not looked at): what the date and time formatters can write.
+bool IsValidLocalTime(const LocalTime& time);
+
+// The day of the week of a valid date, from 0 for Sunday to 6 for Saturday.
+unsigned DayOfWeek(const LocalTime& time);
+
 class Platform {
 public:
     virtual ~Platform() = default;
