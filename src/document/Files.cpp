@@ -1,0 +1,79 @@
+#include "document/Files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <system_error>
+
+namespace tarsel {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// A new file beside `target` that did not exist before ("x" mode never opens an existing
+// file, so a name planted by someone else is never written through).
+std::optional<std::pair<fs::path, FileHandle>> CreateTemporaryBeside(const fs::path& target) {
+    std::random_device seed;
+    std::mt19937 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path candidate = target;
+        candidate += ".tmp" + std::to_string(random() % 1'000'000);
+        if (std::FILE* file = std::fopen(candidate.c_str(), "wbx"))
+            return std::make_pair(std::move(candidate), FileHandle(file));
+        if (errno != EEXIST) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& file) {
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) return std::nullopt;
+    const std::uintmax_t size = fs::file_size(file, error);
+    if (error || size > kMaxFileSize) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<std::uint8_t> bytes(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (static_cast<std::uintmax_t>(in.gcount()) != size) return std::nullopt;
+    return bytes;
+}
+
+bool WriteFileReplacing(const fs::path& file, std::span<const std::uint8_t> bytes,
+                        LinkPolicy links) {
+    std::error_code error;
+    fs::path target = file;
+    if (links == LinkPolicy::Follow && fs::is_symlink(file, error)) {
+        target = fs::weakly_canonical(file, error);
+        if (error) return false;
+    }
+    if (fs::is_directory(target, error)) return false;
+    auto temporary = CreateTemporaryBeside(target);
+    if (!temporary) return false;
+    auto& [temporaryPath, handle] = *temporary;
+    const bool written =
+        std::fwrite(bytes.data(), 1, bytes.size(), handle.get()) == bytes.size() &&
+        std::fflush(handle.get()) == 0;
+    const bool closed = std::fclose(handle.release()) == 0;
+    if (written && closed) {
+        const fs::file_status old = fs::symlink_status(target, error);
+        if (!error && fs::is_regular_file(old))
+            fs::permissions(temporaryPath, old.permissions(), error);
+        error.clear();
+        fs::rename(temporaryPath, target, error);
+        if (!error) return true;
+    }
+    fs::remove(temporaryPath, error);
+    return false;
+}
+
+}  // namespace tarsel

@@ -1,0 +1,34 @@
+// Whole-file reading and writing for documents and transfer files.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace tarsel {
+
+// Files larger than this are not read: no document or transfer file comes near it, and
+// reading one would take that much memory at once.
+inline constexpr std::uintmax_t kMaxFileSize = std::uintmax_t{1} << 30;
+
+// The whole content of `file`, read in binary; nothing when it cannot be opened or read
+// completely (it is not a regular file, is larger than kMaxFileSize, or shrank or
+// vanished while being read).
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& file);
+
+// How `WriteFileReplacing` treats a symbolic link at the target path.
+enum class LinkPolicy {
+    Follow,   // write the file the link points to, as the user named it
+    Replace,  // replace the link itself: a name not chosen by the user never leads elsewhere
+};
+
+// Writes `bytes` as the new content of `file`. The bytes go to a new temporary file in the
+// same folder, which then replaces `file` in one rename, so a failure half way (disk full,
+// no permission) leaves the previous file as it was. The replaced file's permissions are
+// kept. Answers false when the file could not be written.
+bool WriteFileReplacing(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                        LinkPolicy links = LinkPolicy::Follow);
+
+}  // namespace tarsel
