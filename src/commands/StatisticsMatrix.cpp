@@ -64,11 +64,13 @@ void CStatisticsMatrix::Store(CArchiveWriter& archive) const {
     for (const double value : values_) archive.WriteDouble(value);
 }
 
-void CStatisticsMatrix::Load(CArchiveReader& archive) {
+bool CStatisticsMatrix::Load(CArchiveReader& archive) {
     try {
         Read(archive);
+        return true;
     } catch (const xArchive&) {
         Reset();
+        return false;
     }
 }
 

@@ -57,7 +57,8 @@ public:
     void Store(CArchiveWriter& archive) const;
     // Reads the record written by Store. A damaged record leaves the matrix in its
     // initial state instead of failing the document: the data is lost, the rest is not.
-    void Load(CArchiveReader& archive);
+    // Answers whether the record was read.
+    bool Load(CArchiveReader& archive);
 
 private:
     void Read(CArchiveReader& archive);

@@ -7,7 +7,7 @@ void CTVM::Store(CArchiveWriter& archive) const {
     for (const double value : {n_, rate_, pv_, pmt_, fv_, perYear_}) archive.WriteDouble(value);
 }
 
-void CTVM::Load(CArchiveReader& archive) {
+bool CTVM::Load(CArchiveReader& archive) {
     try {
         CTVM read;
         read.flag_ = archive.ReadInt32();
@@ -15,8 +15,10 @@ void CTVM::Load(CArchiveReader& archive) {
              {&read.n_, &read.rate_, &read.pv_, &read.pmt_, &read.fv_, &read.perYear_})
             *value = archive.ReadDouble();
         *this = read;
+        return true;
     } catch (const xArchive&) {
         Reset();
+        return false;
     }
 }
 

@@ -35,7 +35,8 @@ public:
 
     void Store(CArchiveWriter& archive) const;
     // Reads the record written by Store; a damaged record leaves the initial values.
-    void Load(CArchiveReader& archive);
+    // Answers whether the record was read.
+    bool Load(CArchiveReader& archive);
 
 private:
     std::int32_t flag_ = 1;  // kept in the file; nothing reads it

@@ -165,6 +165,44 @@ private:
     static thread_local int depth_;
 };
 
+// While one of these lives, the document shows numbers in STD and complex numbers in
+// rectangular form, switched through the setters (so the views follow), so that texts
+// taken out of the calculator hold every digit. The modes before are set back at the end.
+class StdRectangularScope {
+public:
+    explicit StdRectangularScope(CDocData& doc) : format_(doc), coordinates_(doc) {
+        doc.SetDisplayMode(DisplayMode::Std, 0);
+        doc.SetCoordinateMode(CoordinateMode::Rectangular);
+    }
+
+    DisplayMode RememberedMode() const { return format_.mode; }
+    int RememberedDigits() const { return format_.digits; }
+    CoordinateMode RememberedCoordinates() const { return coordinates_.mode; }
+
+private:
+    // One member per mode, each setting its mode back, so that both come back even when
+    // switching the second one fails.
+    struct Format {
+        explicit Format(CDocData& d) : doc(d), mode(d.GetDisplayMode()), digits(d.GetDigits()) {}
+        ~Format() { doc.SetDisplayMode(mode, digits); }
+        Format(const Format&) = delete;
+        Format& operator=(const Format&) = delete;
+        CDocData& doc;
+        const DisplayMode mode;
+        const int digits;
+    };
+    struct Coordinates {
+        explicit Coordinates(CDocData& d) : doc(d), mode(d.GetCoordinateMode()) {}
+        ~Coordinates() { doc.SetCoordinateMode(mode); }
+        Coordinates(const Coordinates&) = delete;
+        Coordinates& operator=(const Coordinates&) = delete;
+        CDocData& doc;
+        const CoordinateMode mode;
+    };
+    const Format format_;
+    const Coordinates coordinates_;
+};
+
 // The current document data. Only valid while one exists.
 CDocData& CurrentDoc();
 bool HasCurrentDoc();

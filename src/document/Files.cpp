@@ -60,9 +60,8 @@ bool WriteFileReplacing(const fs::path& file, std::span<const std::uint8_t> byte
     auto temporary = CreateTemporaryBeside(target);
     if (!temporary) return false;
     auto& [temporaryPath, handle] = *temporary;
-    const bool written =
-        std::fwrite(bytes.data(), 1, bytes.size(), handle.get()) == bytes.size() &&
-        std::fflush(handle.get()) == 0;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), handle.get()) == bytes.size() &&
+                         std::fflush(handle.get()) == 0;
     const bool closed = std::fclose(handle.release()) == 0;
     if (written && closed) {
         const fs::file_status old = fs::symlink_status(target, error);

@@ -20,6 +20,12 @@ enum TextNumber : int {
     kTextBases = 61451,
     kTextAngleModes = 61452,
     kTextCoordinateModes = 61453,
+    kTextFailedToOpen = 61460,
+    kTextUnexpectedFormat = 61461,
+    kTextFailedToSave = 61462,
+    kTextInvalidDirectory = 61470,
+    kTextHp48FileNotOpened = 61471,
+    kTextHp48BadFormat = 61472,
 };
 
 // The whole text of entry `number`; empty when there is none.

@@ -238,7 +238,13 @@ void CArchiveReader::ReadItemList(CItemList& list) {
     if (static_cast<size_t>(count) > Remaining() / 2)
         throw xArchive("a list is longer than the file");
     list.Reserve(list.Count() + static_cast<size_t>(count));
-    for (std::int32_t i = 0; i < count; ++i) list.Append(ReadItem());
+    for (std::int32_t i = 0; i < count; ++i) {
+        CItem item = ReadItem();
+        // Sequences (the stack, lists, program bodies) always hold objects: an empty
+        // element would be pushed and run as one.
+        if (!item) throw xArchive("a list holds an empty element");
+        list.Append(std::move(item));
+    }
 }
 
 }  // namespace tarsel

@@ -49,6 +49,7 @@ public:
     void WriteItemList(const CItemList& list);
 
     const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
+    std::vector<std::uint8_t> TakeBytes() { return std::move(bytes_); }
 
 private:
     void WriteClass(const ClassRecord& record);
@@ -72,7 +73,7 @@ public:
     double ReadDouble();
     Text ReadString();
     CItem ReadItem();
-    // Appends the handles read to `list`.
+    // Appends the handles read to `list`; an empty handle among them is a damaged file.
     void ReadItemList(CItemList& list);
 
     size_t Remaining() const { return bytes_.size() - position_; }

@@ -163,6 +163,8 @@ void CTag::Store(CArchiveWriter& archive) const {
 void CTag::Load(CArchiveReader& archive, int) {
     label_ = archive.ReadString();
     object_ = archive.ReadItem();
+    // Tags are only ever made around an object; an empty one would be pushed by obj->.
+    if (!object_) throw xArchive("a tag without an object");
     NestAround(object_);
 }
 

@@ -1,0 +1,70 @@
+// Exchanging a calculator's state as text: a plain-text script of commands that rebuilds
+// the whole document, and one HP48 transfer file per global variable. These are the file
+// operations only; choosing files and showing messages belong to the front end.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "objects/Text.h"
+
+namespace tarsel {
+
+class CDocData;
+
+// ---- 8-bit transfer files: each byte is the character of that code (U+0000..U+00FF).
+Text TextFromBytes(std::span<const std::uint8_t> bytes);
+// Characters above U+00FF have no byte of their own and become '?'.
+std::vector<std::uint8_t> BytesFromText(TextView text);
+
+// ---- text export and import
+
+// The whole state of `doc` as a script of commands with CR LF line ends. Numbers are
+// written in full and complex numbers in rectangular form; the document's modes are the
+// same afterwards, even when building the text fails.
+Text BuildExportText(CDocData& doc);
+// Writes BuildExportText(doc) to `file`; false when the file could not be written.
+bool ExportTextFile(CDocData& doc, const std::filesystem::path& file);
+
+// The text of `file` as one entry line: every CR, then every LF, becomes a blank. Nothing
+// when the file cannot be opened or read completely.
+std::optional<Text> ReadImportFile(const std::filesystem::path& file);
+
+// ---- HP48 export
+
+// The name of the transfer file of a variable, always a plain name inside the chosen folder.
+Text Hp48FileName(TextView variableName);
+// "%%HP: T(3)A(R)F(<decimalPoint>);" without its line end.
+Text Hp48Header(char16_t decimalPoint);
+
+struct Hp48ExportResult {
+    bool ok = true;
+    Text message;  // what to tell the user when !ok
+    size_t filesWritten = 0;
+};
+// Writes every global variable of `doc`, in list order, to a file of its own in `folder`.
+// Stops at the first file that cannot be written; the files written before it stay.
+Hp48ExportResult ExportHp48(CDocData& doc, const std::filesystem::path& folder);
+
+// ---- HP48 import
+
+struct Hp48ImportResult {
+    enum class Status { Ok, Unreadable, BadFormat };
+    Status status = Status::Ok;
+    Text objectText;  // for Ok: the translated text, to be run as an entry line
+    Text message;     // for BadFormat: what to tell the user
+};
+// Reads `file` and checks it as ParseHp48Text does; Unreadable (without a message) when the
+// file cannot be opened or read completely.
+Hp48ImportResult ReadHp48File(const std::filesystem::path& file, char16_t decimalPoint);
+// Checks the header of a transfer file's text against `decimalPoint` and answers the object
+// text after it, translated.
+Hp48ImportResult ParseHp48Text(TextView fileText, char16_t decimalPoint);
+// The object text of a transfer file with the HP48 spellings replaced by the calculator's.
+Text TranslateHp48(TextView objectText);
+
+}  // namespace tarsel
