@@ -13,7 +13,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -21,8 +23,11 @@
 #include <vector>
 
 #include "cli/Interactive.h"
+#include "cli/Session.h"
 #include "cli/TerminalText.h"
 #include "document/DocData.h"
+#include "document/TarselDoc.h"
+#include "objects/Strings.h"
 #include "objects/Text.h"
 
 namespace tarsel::cli {
@@ -198,7 +203,7 @@ constexpr auto kPatience = std::chrono::seconds(5);  // only ever waited out whe
 // only text comes back, UTF-8, and without the user's readline settings.
 class TerminalSession {
 public:
-    TerminalSession() {
+    explicit TerminalSession(Options options = {}) : options_(std::move(options)) {
         std::fflush(nullptr);
         winsize size{};
         size.ws_row = 24;
@@ -273,7 +278,7 @@ public:
     }
 
 private:
-    [[noreturn]] static void RunCalculator() {
+    [[noreturn]] void RunCalculator() const {
         setenv("TERM", "dumb", 1);
         setenv("INPUTRC", "/dev/null", 1);
         setenv("LC_ALL", "C.UTF-8", 1);
@@ -282,7 +287,7 @@ private:
         signal(SIGTSTP, SIG_DFL);
         int status = 99;
         try {
-            status = RunInteractive(Options{});
+            status = RunInteractive(options_);
         } catch (...) {
         }
         std::fflush(nullptr);
@@ -310,6 +315,7 @@ private:
         return true;
     }
 
+    const Options options_;
     pid_t pid_ = -1;
     int master_ = -1;
     std::string output_;
@@ -515,6 +521,80 @@ TEST(InteractiveTerminal, CtrlCInADialogCancelsOnlyTheDialog) {
     terminal.Type("\x03");
     ASSERT_TRUE(terminal.Upto("second\n(Enter) "));
     EXPECT_EQ(terminal.Enter("\r"), "\n  2: 0\n  1: 5\n> ");
+}
+
+// A fresh folder for one test's files, removed with them at the end.
+class TemporaryFolder {
+public:
+    TemporaryFolder()
+        : path_(std::filesystem::temp_directory_path() /
+                ("tarsel-cli-test-" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(path_);
+    }
+    ~TemporaryFolder() { std::filesystem::remove_all(path_); }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+TEST(InteractiveTerminal, OpenedDocumentIsShownAndAFailedSaveAsksForAnotherFile) {
+    const TemporaryFolder folder;
+    Options first;
+    first.savePath = folder / "first.TRS";
+    {
+        TerminalSession terminal(first);
+        ASSERT_TRUE(terminal.Upto(kBannerEnd));
+        terminal.Enter("1 2\r");
+        terminal.Type("\x04");
+        EXPECT_EQ(terminal.ExitStatus(), 0);
+    }
+    Options second;
+    second.openPath = first.savePath;
+    second.savePath = folder / "no/such/folder/x.TRS";
+    TerminalSession terminal(second);
+    // The opened stack is shown before the first prompt.
+    ASSERT_TRUE(terminal.Upto("--help for more\n"));
+    EXPECT_EQ(terminal.Upto("\n> ").value_or(""), "  2: 1\n  1: 2\n> ");
+    terminal.Enter("+\r");
+    terminal.Type("\x04");
+    EXPECT_TRUE(terminal.Upto("x.TRS: Failed to save document.\n"));
+    terminal.Upto("Save to another file (Enter to discard): ");
+    terminal.Type(folder / "other.TRS" + "\r");
+    EXPECT_EQ(terminal.ExitStatus(), 0);
+
+    CTarselDoc document;
+    EXPECT_FALSE(document.Open(folder / "other.TRS"));
+    ASSERT_EQ(document.Data().Depth(), 1u);
+    EXPECT_EQ(document.Data().Level(1)->ToText(TextForm::Plain), u"3");
+}
+
+TEST(InteractiveTerminal, AnUnreadableDocumentEndsTheCalculatorBeforeItStarts) {
+    Options options;
+    options.openPath = "/nonexistent/x.TRS";
+    TerminalSession terminal(options);
+    EXPECT_TRUE(terminal.Upto("tarsel-cli: /nonexistent/x.TRS: Failed to open document.\n"));
+    EXPECT_EQ(terminal.ExitStatus(), 2);
+}
+
+TEST(BatchRun, TextsShownOnATerminalCannotDriveIt) {
+    const TemporaryFolder folder;
+    {
+        CTarselDoc document;
+        document.Data().Push(Make<CCharString>(u"\x1B]0;owned\x07"));
+        ASSERT_FALSE(document.Save(folder / "escape.TRS"));
+    }
+    Options options;
+    options.plain = true;
+    options.openPath = folder / "escape.TRS";
+    const std::vector<std::string> lines = {"dup msgbox"};
+    for (const bool terminal : {false, true}) {
+        std::ostringstream out, errors;
+        EXPECT_EQ(RunBatch(options, lines, out, errors, {terminal, terminal}), 0);
+        const std::string expected = terminal ? "^[]0;owned^G" : "\x1B]0;owned\x07";
+        EXPECT_EQ(errors.str(), expected + "\n");
+        EXPECT_EQ(out.str(), "\"" + expected + "\"\n");
+    }
 }
 
 }  // namespace

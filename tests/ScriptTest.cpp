@@ -10,10 +10,14 @@
 //   ! TEXT           an expected line of standard error
 //   $ N              the expected exit status (default: 1 when an error line is
 //                    expected, else 0)
+// In every line, $DATA stands for tests/data and $TMP for a folder of the script's own,
+// empty when its first case starts and shared by its cases (so that one case can read
+// the files an earlier one wrote).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "cli/Options.h"
@@ -101,11 +105,48 @@ std::string Join(const std::vector<std::string>& lines) {
     return text;
 }
 
+// A fresh folder, removed with everything in it at the end.
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        std::random_device seed;
+        path_ = fs::temp_directory_path() / ("tarsel-script-" + std::to_string(seed()));
+        fs::create_directories(path_);
+    }
+    ~TemporaryFolder() { fs::remove_all(path_); }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    std::string Path() const { return path_.string(); }
+
+private:
+    fs::path path_;
+};
+
+void ReplaceAll(std::string& text, std::string_view from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+// The script's cases with $DATA and $TMP filled in.
+std::vector<ScriptCase> WithPlaces(std::vector<ScriptCase> cases, const std::string& temporary) {
+    const std::string data = fs::path(TARSEL_SOURCE_DIR) / "tests" / "data";
+    for (ScriptCase& script : cases) {
+        for (auto* lines : {&script.arguments, &script.input, &script.output, &script.errors}) {
+            for (std::string& line : *lines) {
+                ReplaceAll(line, "$DATA", data);
+                ReplaceAll(line, "$TMP", temporary);
+            }
+        }
+    }
+    return cases;
+}
+
 class ScriptTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(ScriptTest, Replays) {
     const fs::path path = fs::path(TARSEL_SCRIPT_DIR) / GetParam();
-    const auto cases = ReadScript(path);
+    const TemporaryFolder temporary;
+    const auto cases = WithPlaces(ReadScript(path), temporary.Path());
     ASSERT_FALSE(cases.empty()) << path << " holds no case";
     for (const ScriptCase& script : cases) {
         std::vector<std::string> arguments{"--decimal-separator", ".", "--thousands-separator",

@@ -1,9 +1,11 @@
 #include "cli/Interactive.h"
 
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 
+#include "cli/FileSteps.h"
 #include "cli/Session.h"
 #include "cli/TerminalEditor.h"
 #include "cli/TerminalPlatform.h"
@@ -33,6 +35,25 @@ void MoveInHistory(LineEditor& terminal, const Session& session, bool possible, 
     ShowState(terminal, session, possible ? "" : impossible);
 }
 
+// The exports and the save at the end of the session. When the save fails, the user may
+// name another file, so that the session's work is not lost.
+int Finish(LineEditor& editor, Session& session, const Options& options) {
+    std::ostringstream problems;
+    int status = ExportAll(session, options, problems);
+    if (options.savePath) {
+        std::string file = *options.savePath;
+        while (SaveDocument(session, file, problems) != kExitOk) {
+            editor.Print(TerminalSafe(problems.str()));
+            problems.str({});
+            const auto answer = editor.ReadLine("Save to another file (Enter to discard): ");
+            if (!answer || answer->empty()) return kExitFileProblem;
+            file = *answer;
+        }
+    }
+    editor.Print(TerminalSafe(problems.str()));
+    return status;
+}
+
 }  // namespace
 
 int RunInteractive(const Options& options) {
@@ -48,7 +69,17 @@ int RunInteractive(const Options& options) {
     editor.BindKey("\\eu", ".undo", undo);
     editor.BindKey("\\er", ".redo", redo);
 
+    // A document that could not be read, or an import that is missing, must not start a
+    // session whose --save would overwrite the user's file with less than it held.
+    std::ostringstream problems;
+    const int status = OpenAndImport(session, options, problems);
+    if (status == kExitFileProblem) {
+        editor.Print(TerminalSafe(problems.str()));
+        return status;
+    }
     editor.Print(kBanner);
+    if (options.openPath || !options.imports.empty())
+        ShowState(editor, session, TerminalSafe(problems.str()));
     while (!platform.CloseRequested()) {
         const std::optional<std::string> line = editor.ReadLine(kPrompt);
         if (!line) break;
@@ -65,7 +96,7 @@ int RunInteractive(const Options& options) {
             ShowState(editor, session);
         }
     }
-    return 0;
+    return Finish(editor, session, options);
 }
 
 }  // namespace tarsel::cli

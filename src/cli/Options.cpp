@@ -46,12 +46,39 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
                 result.error = name + " takes exactly one character, not '" + *text + "'";
             }
         };
+        // A file option takes one path, and each that names a single file is given once.
+        const auto path = [&](std::optional<std::string>& target) {
+            if (target) {
+                result.error = name + " is given twice";
+            } else if (!(target = value())) {
+                result.error = name + " needs a file name";
+            }
+        };
+        const auto import = [&](Import::Kind kind) {
+            if (const auto file = value()) {
+                options.imports.push_back({kind, *file});
+            } else {
+                result.error = name + " needs a file name";
+            }
+        };
         if (name == "-e" || name == "--eval") {
             if (const auto text = value()) {
                 options.evalTexts.push_back(*text);
             } else {
                 result.error = name + " needs the text of an entry line";
             }
+        } else if (name == "--open") {
+            path(options.openPath);
+        } else if (name == "--save") {
+            path(options.savePath);
+        } else if (name == "--import") {
+            import(Import::Kind::Text);
+        } else if (name == "--import-hp48") {
+            import(Import::Kind::Hp48);
+        } else if (name == "--export") {
+            path(options.exportPath);
+        } else if (name == "--export-hp48") {
+            path(options.exportHp48Path);
         } else if (name == "--plain") {
             options.plain = true;
         } else if (name == "--thousands") {
@@ -111,7 +138,19 @@ stack is written to standard output, deepest level first, one object per line (i
 display form a matrix takes one line per row). Nobody answers the dialogs of programs
 there: msgbox writes its text to standard error, input answers the text it was given,
 and choose answers its preselected item (0, as if cancelled, when none is).
-Exit status: 0 when every line succeeded, 1 when a line failed, 2 for bad options.
+Exit status: 0 when every line succeeded, 1 when a line failed, 2 for bad options or
+when a file could not be read or written.
+
+Documents and files, in both runs: --open loads a document (.TRS) first, then each
+--import or --import-hp48 file runs as one entry line (line breaks read as blanks), in
+the order given; the lines follow. At the end --export writes the text export,
+--export-hp48 writes one HP48 transfer file per variable into the folder, and --save
+writes the document (interactively, when the session ends). If the document or an
+import cannot be read, nothing runs and nothing is saved. A save goes through a
+temporary file, so a failed save leaves the old file as it was; interactively you may
+then name another file. A name ending in .TRS.TRS is saved as .TRS. In HP48 file names
+"<" and ">" become "{" and "}", and "/", control characters and the names "." and ".."
+become "_", so that no file lands outside the folder.
 
 Dates are numbers: MM.DDYYYY (12.252023 is 25 December 2023) or, where the locale writes
 the day first, DD.MMYYYY (25.122023); --date-order chooses. tstr writes a date and time
@@ -132,6 +171,14 @@ Options:
                                (DD.MMYYYY) or month first (MM.DDYYYY) (default:
                                day first when the LC_TIME locale's short dates put
                                the day first, else month first)
+      --open FILE.TRS          start from this document instead of a new one
+      --import FILE            run a text file (a text export, say) as one entry
+                               line before the -e lines (repeatable)
+      --import-hp48 FILE       run the object of an HP48 transfer file ("%%HP:"
+                               header) as one entry line (repeatable)
+      --export FILE            write the state as a text file of commands at the end
+      --export-hp48 DIR        write each variable to an HP48 transfer file in DIR
+      --save FILE.TRS          save the document at the end
   -h, --help                   show this help and exit
       --version                show the version and exit
 )";

@@ -9,9 +9,21 @@
 
 namespace tarsel::cli {
 
+// A file run as an entry line before the -e lines.
+struct Import {
+    enum class Kind { Text, Hp48 };
+    Kind kind = Kind::Text;
+    std::string path;
+};
+
 struct Options {
-    std::vector<std::string> evalTexts;  // -e/--eval, run in order
-    bool plain = false;                  // write objects in plain form
+    std::vector<std::string> evalTexts;         // -e/--eval, run in order
+    std::optional<std::string> openPath;        // --open: the document to start from
+    std::vector<Import> imports;                // --import, --import-hp48, in order
+    std::optional<std::string> exportPath;      // --export: text export at the end
+    std::optional<std::string> exportHp48Path;  // --export-hp48: the folder
+    std::optional<std::string> savePath;        // --save: the document at the end
+    bool plain = false;                         // write objects in plain form
     bool thousands = false;
     std::optional<char16_t> decimalSeparator;
     std::optional<char16_t> listSeparator;

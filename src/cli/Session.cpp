@@ -4,6 +4,10 @@
 
 #include <clocale>
 #include <ostream>
+#include <sstream>
+
+#include "cli/FileSteps.h"
+#include "cli/TerminalText.h"
 
 #include "engine/Error.h"
 #include "engine/Execute.h"
@@ -64,27 +68,32 @@ bool CliPlatform::Tone(double frequency, std::chrono::milliseconds duration) {
     return Sleep(duration);
 }
 
-Session::Session(const Options& options) : plain_(options.plain) {
-    doc_.ApplyNewDocumentModes();
-    doc_.SetThousandsSeparator(options.thousands);
-    doc_.ResetHistory();
+Session::Session(const Options& options) : plain_(options.plain), thousands_(options.thousands) {
+    document_.NewDocument(thousands_);
 }
 
 bool Session::Execute(const std::string& line) {
-    ExecuteLine(FromUtf8(line));
-    return doc_.GetLastErrorNumber() == 0;
+    return Execute(FromUtf8(line));
+}
+
+bool Session::Execute(TextView line) {
+    ExecuteLine(line);
+    document_.SetModified();
+    return Doc().GetLastErrorNumber() == 0;
 }
 
 std::string Session::ErrorLine() const {
-    if (doc_.GetLastErrorNumber() == 0) return {};
-    return ToUtf8(tarsel::ErrorLine(doc_.GetLastErrorNumber(), doc_.GetLastErrorName()));
+    const CDocData& doc = document_.Data();
+    if (doc.GetLastErrorNumber() == 0) return {};
+    return ToUtf8(tarsel::ErrorLine(doc.GetLastErrorNumber(), doc.GetLastErrorName()));
 }
 
 std::vector<std::string> Session::StackTexts() const {
     std::vector<std::string> texts;
-    texts.reserve(doc_.Depth());
+    const CDocData& doc = document_.Data();
+    texts.reserve(doc.Depth());
     const TextForm form = plain_ ? TextForm::Plain : TextForm::Display;
-    for (const CItem& item : doc_.Stack())
+    for (const CItem& item : doc.Stack())
         texts.push_back(item ? ToUtf8(item->ToText(form)) : std::string{});
     return texts;
 }
@@ -94,22 +103,35 @@ void BatchPlatform::MessageBox(const Text& text) {
 }
 
 int RunBatch(const Options& options, const std::vector<std::string>& lines, std::ostream& out,
-             std::ostream& errors) {
-    BatchPlatform platform(errors, ResolveLocaleCharacters(options), options.dateOrder);
+             std::ostream& errors, Terminals terminals) {
+    // Texts from a document or an import file may hold control characters; on a terminal
+    // they must not act as its commands.
+    std::ostringstream buffered;
+    std::ostream& messages = terminals.errors ? buffered : errors;
+    const auto flushMessages = [&] {
+        if (!terminals.errors) return;
+        errors << TerminalSafe(buffered.str());
+        buffered.str({});
+    };
+    BatchPlatform platform(messages, ResolveLocaleCharacters(options), options.dateOrder);
     const PlatformScope installed(platform);
     LoadLocaleCharacters();
-    int status = 0;
-    {
-        Session session(options);
+    Session session(options);
+    int status = OpenAndImport(session, options, messages);
+    if (status != kExitFileProblem) {
         for (const std::string& line : lines) {
-            if (!session.Execute(line)) {
-                errors << session.ErrorLine() << '\n';
-                status = 1;
-            }
             if (platform.CloseRequested()) break;
+            if (!session.Execute(line)) {
+                messages << session.ErrorLine() << '\n';
+                status = WorseStatus(status, kExitLineFailed);
+            }
+            flushMessages();
         }
-        for (const std::string& text : session.StackTexts()) out << text << '\n';
+        status = WorseStatus(status, ExportAndSave(session, options, messages));
     }
+    flushMessages();
+    for (const std::string& text : session.StackTexts())
+        out << (terminals.out ? TerminalSafe(text) : text) << '\n';
     out.flush();
     return status;
 }

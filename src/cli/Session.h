@@ -11,6 +11,7 @@
 #include "cli/Options.h"
 #include "cli/TimeLocale.h"
 #include "document/DocData.h"
+#include "document/TarselDoc.h"
 #include "objects/Locale.h"
 #include "platform/Platform.h"
 
@@ -25,15 +26,19 @@ public:
 
     // Runs one entry line; answers false when it failed (the error line then tells why).
     bool Execute(const std::string& line);
+    bool Execute(TextView line);
     // "NAME error:  TEXT" of the last line, empty after a line that succeeded.
     std::string ErrorLine() const;
     // Texts of the stack levels, deepest first, in the form the options chose.
     std::vector<std::string> StackTexts() const;
-    CDocData& Doc() { return doc_; }
+    CDocData& Doc() { return document_.Data(); }
+    CTarselDoc& Document() { return document_; }
+    bool Thousands() const { return thousands_; }
 
 private:
-    CDocData doc_;
+    CTarselDoc document_;
     bool plain_;
+    bool thousands_;
 };
 
 // What both runs of tarsel-cli answer alike: the locale characters and date order
@@ -77,9 +82,16 @@ private:
     std::ostream& errors_;
 };
 
-// The non-interactive run: each line is one entry line; the stack goes to `out` at the
-// end. Answers the exit status: 0 when no line failed, 1 otherwise.
+// The non-interactive run: the file steps and the lines, each line one entry line; the
+// stack goes to `out` at the end. Answers the exit status: 0 when all went well, 1 when
+// a line failed, 2 when a file could not be read or written (no line runs and nothing is
+// saved when the document or an import could not be read). Texts for a stream that is a
+// terminal are made safe to show there.
+struct Terminals {
+    bool out = false;
+    bool errors = false;
+};
 int RunBatch(const Options& options, const std::vector<std::string>& lines, std::ostream& out,
-             std::ostream& errors);
+             std::ostream& errors, Terminals terminals = {});
 
 }  // namespace tarsel::cli

@@ -52,5 +52,6 @@ int main(int argc, char** argv) {
             lines.push_back(std::move(line));
         }
     }
-    return RunBatch(options, lines, std::cout, std::cerr);
+    return RunBatch(options, lines, std::cout, std::cerr,
+                    {isatty(STDOUT_FILENO) != 0, isatty(STDERR_FILENO) != 0});
 }

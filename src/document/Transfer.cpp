@@ -129,7 +129,7 @@ Text TextFromPath(const fs::path& path) {
 }
 
 Hp48ExportResult ExportFailure(Text message) {
-    return {false, std::move(message), 0};
+    return {false, std::move(message), 0, {}};
 }
 
 Text FileNotOpenedMessage(const fs::path& file) {
@@ -245,6 +245,7 @@ Hp48ExportResult ExportHp48(CDocData& doc, const fs::path& folder) {
         if (!WriteFileReplacing(file, BytesFromText(content), LinkPolicy::Replace)) {
             result.ok = false;
             result.message = FileNotOpenedMessage(file);
+            result.failedFile = file;
             break;
         }
         ++result.filesWritten;

@@ -45,6 +45,7 @@ struct Hp48ExportResult {
     bool ok = true;
     Text message;  // what to tell the user when !ok
     size_t filesWritten = 0;
+    std::filesystem::path failedFile;  // the file not written; empty when the folder was bad
 };
 // Writes every global variable of `doc`, in list order, to a file of its own in `folder`.
 // Stops at the first file that cannot be written; the files written before it stay.
