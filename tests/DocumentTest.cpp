@@ -414,5 +414,130 @@ TEST_F(DocumentTest, OddObjectsFromAFileSurviveEveryCommand) {
     }
 }
 
+TEST(DocumentPath, DoubledExtensionLosesItsSecondHalf) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"x.TRS.TRS", "x.TRS"},
+        {"/a/b.trs.Trs", "/a/b.trs"},
+        {".TRS.TRS", ".TRS.TRS"},
+        {"x.TRS", "x.TRS"},
+        {"x.TRS.TRS.TRS", "x.TRS.TRS"},
+        {"x.TXT.TRS", "x.TXT.TRS"},
+        {"d\u00E9j\u00E0.TRS.TRS", "d\u00E9j\u00E0.TRS"},
+    };
+    for (const auto& [typed, saved] : cases) EXPECT_EQ(RepairPath(typed).string(), saved) << typed;
+}
+
+TEST_F(DocumentTest, SavedFileOpensAsTheSameDocument) {
+    const TemporaryFolder folder;
+    ASSERT_EQ(Run("1 'x' sto 2 \"three\""), "");
+    document.SetModified();
+    ASSERT_FALSE(document.Save(folder / "calc.TRS.TRS"));
+    EXPECT_EQ(document.PathName(), folder / "calc.TRS");
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_FALSE(fs::exists(folder / "calc.TRS.TRS"));
+    EXPECT_EQ(fs::file_size(folder / "calc.TRS"), document.StoreBytes().size());
+
+    const Bytes saved = document.StoreBytes();
+    document.NewDocument();
+    ASSERT_FALSE(document.Open(folder / "calc.TRS"));
+    EXPECT_EQ(document.StoreBytes(), saved);
+    EXPECT_EQ(document.PathName(), folder / "calc.TRS");
+    EXPECT_EQ(document.Data().SnapshotCount(), 1u);
+
+    EXPECT_EQ(document.Open(folder / "missing.TRS"), FileFailure::CannotOpen);
+    EXPECT_EQ(document.StoreBytes(), NewDocumentBytes());
+    EXPECT_EQ(document.Open(folder.Path()), FileFailure::CannotOpen);
+    EXPECT_EQ(ToUtf8(FailureMessage(FileFailure::CannotOpen)), "Failed to open document.");
+    EXPECT_EQ(ToUtf8(FailureMessage(FileFailure::UnexpectedFormat)), "Unexpected file format.");
+    EXPECT_EQ(ToUtf8(FailureMessage(FileFailure::CannotSave)), "Failed to save document.");
+}
+
+// A save that fails half way (here: the file size limit, as a full disk would) leaves the
+// previous file whole and no temporary file behind.
+TEST_F(DocumentTest, FailedSaveKeepsThePreviousFile) {
+    const TemporaryFolder folder;
+    const fs::path file = folder / "calc.TRS";
+    ASSERT_EQ(Run("1 2 3"), "");
+    ASSERT_FALSE(document.Save(file));
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    const std::string before = FileText(file);
+
+    ASSERT_EQ(Run("1 1000 for k k next"), "");
+    document.SetModified();
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const auto failure = document.Save(file);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(failure, FileFailure::CannotSave);
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_EQ(FileText(file), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
+
+    // Saved again, the file keeps its permissions.
+    ASSERT_FALSE(document.Save(file));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_FALSE(document.IsModified());
+}
+
+TEST_F(DocumentTest, SavingThroughALinkWritesTheLinkedFile) {
+    const TemporaryFolder folder;
+    ASSERT_EQ(Run("5"), "");
+    ASSERT_FALSE(document.Save(folder / "real.TRS"));
+    fs::create_symlink(folder / "real.TRS", folder / "link.TRS");
+    ASSERT_EQ(Run("6"), "");
+    ASSERT_FALSE(document.Save(folder / "link.TRS"));
+    EXPECT_TRUE(fs::is_symlink(folder / "link.TRS"));
+    ASSERT_FALSE(document.Open(folder / "real.TRS"));
+    EXPECT_EQ(StackText(), "5 6");
+}
+
+TEST_F(DocumentTest, UnsavedChangesAreSavedDroppedOrAskedFor) {
+    EXPECT_EQ(document.BeforeClose(true), CloseAction::Proceed);
+    EXPECT_EQ(document.BeforeClose(false), CloseAction::Proceed);
+    document.SetModified();
+    EXPECT_EQ(document.BeforeClose(true), CloseAction::Discard);  // untitled
+    EXPECT_EQ(document.BeforeClose(false), CloseAction::Ask);
+    document.SetPathName("calc.TRS");
+    EXPECT_EQ(document.BeforeClose(true), CloseAction::Save);
+    EXPECT_EQ(document.BeforeClose(false), CloseAction::Ask);
+}
+
+TEST_F(DocumentTest, CopiedLevelsHoldEveryDigitInRectangularForm) {
+    ASSERT_EQ(Run("2 3 / (1,1) 2 fix plr"), "");
+    EXPECT_EQ(document.CopyLevel(2), u"6.66666666666667E-1");
+    EXPECT_EQ(document.CopyLevel(1), u"(1,1)");
+    EXPECT_EQ(document.CopyLevel(3), std::nullopt);
+    EXPECT_EQ(document.CopyLevel(0), std::nullopt);
+    EXPECT_EQ(document.Data().GetDisplayMode(), DisplayMode::Fix);
+    EXPECT_EQ(document.Data().GetDigits(), 2);
+    EXPECT_EQ(document.Data().GetCoordinateMode(), CoordinateMode::Polar);
+}
+
+TEST_F(DocumentTest, EditingLevelOneTakesItOffForTheEntryLine) {
+    ASSERT_EQ(Run("<< 1 + >> 'p' sto 1 3 / 'p' 'q'"), "");
+    const size_t snapshots = document.Data().SnapshotCount();
+    // A quoted name without a variable is edited as itself.
+    EXPECT_EQ(document.EditLevel1(), u"'q'");
+    // The name of a variable brings its contents.
+    EXPECT_EQ(document.EditLevel1(), u"<< 1 + >>");
+    EXPECT_EQ(StackText(), "3.33333333333333E-1");
+    EXPECT_EQ(document.Data().SnapshotCount(), snapshots + 2);
+    EXPECT_EQ(document.Data().UndoPosition(), 1u);
+    Undo();
+    EXPECT_EQ(StackText(), "3.33333333333333E-1 'p'");
+    Redo();
+    ASSERT_EQ(Run("1 fix"), "");
+    EXPECT_EQ(document.EditLevel1(), u"3.33333333333333E-1");
+    EXPECT_EQ(document.EditLevel1(), std::nullopt);
+    EXPECT_EQ(document.Data().GetDigits(), 1);
+}
+
 }  // namespace
 }  // namespace tarsel

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/Error.h"
 #include "objects/Locale.h"
@@ -28,15 +29,16 @@ bool SameFactor(const CItem& a, const CItem& b) {
 // positive powers first, each group in the order of first appearance.
 CItemList Normalized(const CItemList& factors) {
     CItemList merged;
+    // Where each name went, so that a value from a file with very many factors costs no
+    // more than a sort of them.
+    std::unordered_map<TextView, size_t> positions;
     for (const CItem& item : factors) {
         const CSingleUnit& factor = FactorOf(item);
-        const auto same = std::find_if(merged.begin(), merged.end(), [&](const CItem& m) {
-            return FactorOf(m).GetName() == factor.GetName();
-        });
-        if (same == merged.end()) {
+        const auto [at, added] = positions.try_emplace(factor.GetName(), merged.Count());
+        if (added) {
             merged.Append(item);
         } else {
-            CItem& target = merged[same - merged.begin()];
+            CItem& target = merged[at->second];
             target =
                 Factor(factor.GetName(), FactorOf(target).GetExponent() + factor.GetExponent());
         }
