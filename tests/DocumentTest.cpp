@@ -187,7 +187,7 @@ TEST_F(DocumentTest, WholeStateRoundTrips) {
                   "9.81_m/s^2 20_\u00B0C"),
               "");
     ASSERT_EQ(Run("<< 1 + >> << if dup then 1 else 2 end >> << iferr 1 then 2 end >> "
-                  "<< case 1 then 2 end 3 then 4 end 5 end >> << do 1 until 1 end >> "
+                  "<< do 1 until 1 end >> "
                   "<< while 0 repeat 1 end >> << 1 3 for k k next >> << 1 3 start 2 step >> "
                   "<< -> a b << a b + >> >>"),
               "");
@@ -315,6 +315,11 @@ TEST_F(DocumentTest, HostileFilesAreRefusedAndLeaveANewDocument) {
                               b.NewClass("CProgram").Dword(1).Word(0);
                           }),
         DocumentWithStack(1, [](ByteBuilder& b) { b.NewClass("CTag").Wide(u"").Word(0); }),
+        DocumentWithStack(
+            1,
+            [](ByteBuilder& b) {  // a counted loop that never counts
+                b.NewClass("CForProgram", 2).Dword(1).Dword(1).Wide(u"").Double(0).Dword(0);
+            }),
         withModes(4, 3, 2),
         withModes(0, 4, 2),
         withModes(0, 3, 3),
@@ -537,6 +542,108 @@ TEST_F(DocumentTest, EditingLevelOneTakesItOffForTheEntryLine) {
     EXPECT_EQ(document.EditLevel1(), u"3.33333333333333E-1");
     EXPECT_EQ(document.EditLevel1(), std::nullopt);
     EXPECT_EQ(document.Data().GetDigits(), 1);
+}
+
+// Records of every class written out by hand as the format lays them out: each loads as
+// the object it describes, and runs as that object. In each document the first class
+// takes index 1 and the object after it index 2.
+TEST_F(DocumentTest, HandWrittenRecordsOfEveryClassLoad) {
+    const auto name = [](ByteBuilder& b, std::u16string_view text, std::uint32_t quoted) {
+        b.Wide(text).Dword(quoted).Word(0);
+    };
+    struct Case {
+        std::function<void(ByteBuilder&)> record;
+        const char* line;  // run on the loaded stack
+        const char* stack;
+    };
+    const Case cases[] = {
+        {[](ByteBuilder& b) { b.NewClass("CReal").Double(-1.5); }, "", "-1.5"},
+        {[](ByteBuilder& b) { b.NewClass("CComplex").Double(1).Double(-2); }, "", "(1,-2)"},
+        {[](ByteBuilder& b) { b.NewClass("CCharString").Wide(u"s t"); }, "", "\"s t\""},
+        // Without the 16-bit mark, characters are single bytes of code page 1252.
+        {[](ByteBuilder& b) { b.NewClass("CCharString").Byte(3).Byte('a').Byte(0xE9).Byte(0x80); },
+         "", "\"a\u00E9\u20AC\""},
+        {[&](ByteBuilder& b) { name(b.NewClass("CName"), u"x", 1); }, "", "'x'"},
+        {[](ByteBuilder& b) { b.NewClass("CTag").Wide(u"t").NewClass("CReal").Double(2); }, "obj->",
+         "2 \"t\""},
+        {[](ByteBuilder& b) {
+             b.NewClass("CObjectList").Dword(2).NewClass("CReal").Double(1).Word(0x8003).Double(2);
+         },
+         "", "{ 1 2 }"},
+        {[](ByteBuilder& b) { b.NewClass("CVector").Dword(2).Double(3).Double(4); }, "", "[3 4]"},
+        {[](ByteBuilder& b) { b.NewClass("CMatrix").Dword(2).Dword(1).Double(5).Double(6); }, "",
+         "[[5][6]]"},
+        {[](ByteBuilder& b) { b.NewClass("CInteger", 2).Dword(0x10).Dword(1); }, "", "#100000010h"},
+        {[](ByteBuilder& b) {
+             b.NewClass("CRealUnit")
+                 .Double(2.5)
+                 .Dword(1)
+                 .NewClass("CSingleUnit")
+                 .Wide(u"m")
+                 .Double(-1);
+         },
+         "", "2.5_1/m"},
+        {[&](ByteBuilder& b) {
+             b.NewClass("CProgram").Dword(2).NewClass("CReal").Double(1);
+             name(b.NewClass("CName"), u"+", 0);
+         },
+         "3 swap eval", "4"},
+        // if 1 then 2 else 3 end
+        {[](ByteBuilder& b) {
+             b.NewClass("CIfProgram").Dword(0).Dword(1).NewClass("CReal").Double(1);
+             b.Dword(1).Word(0x8003).Double(2).Dword(1).Word(0x8003).Double(3);
+         },
+         "eval", "2"},
+        // case 0 then 10 end 1 then 20 end 30 end
+        {[](ByteBuilder& b) {
+             b.NewClass("CCaseProgram").Dword(2);
+             b.NewClass("CIfProgram").Dword(0).Dword(1).NewClass("CReal").Double(0);
+             b.Dword(1).Word(0x8005).Double(10).Dword(0);
+             b.Word(0x8003).Dword(0).Dword(1).Word(0x8005).Double(1);
+             b.Dword(1).Word(0x8005).Double(20).Dword(0);
+             b.Dword(1).Word(0x8005).Double(30);
+         },
+         "eval", "20"},
+        // do 7 until 1 end: the test comes first in the record
+        {[](ByteBuilder& b) {
+             b.NewClass("CDoProgram").Dword(1).NewClass("CReal").Double(1);
+             b.Dword(1).Word(0x8003).Double(7);
+         },
+         "eval", "7"},
+        // while 0 repeat 5 end
+        {[](ByteBuilder& b) {
+             b.NewClass("CWhileProgram").Dword(1).NewClass("CReal").Double(0);
+             b.Dword(1).Word(0x8003).Double(5);
+         },
+         "eval", ""},
+        // for k k next, and start 10 2 step
+        {[&](ByteBuilder& b) {
+             b.NewClass("CForProgram", 2).Dword(0).Dword(0).Wide(u"k").Double(1).Dword(1);
+             name(b.NewClass("CName"), u"k", 0);
+         },
+         "1 3 rot eval", "1 2 3"},
+        {[&](ByteBuilder& b) {
+             b.NewClass("CForProgram", 2).Dword(1).Dword(1).Wide(u"").Double(2).Dword(1);
+             b.NewClass("CReal").Double(10);
+         },
+         "1 5 rot eval", "10 10 10"},
+        // -> a << a a + >>
+        {[&](ByteBuilder& b) {
+             b.NewClass("CLocalProgram").Dword(1);
+             name(b.NewClass("CName"), u"a", 1);
+             b.NewClass("CProgram").Dword(3);
+             name(b.Word(0x8003), u"a", 0);
+             name(b.Word(0x8003), u"a", 0);
+             name(b.Word(0x8003), u"+", 0);
+         },
+         "5 swap eval", "10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stack);
+        ASSERT_FALSE(document.OpenBytes(DocumentWithStack(1, c.record)));
+        EXPECT_EQ(Run(c.line), "");
+        EXPECT_EQ(StackText(), c.stack);
+    }
 }
 
 }  // namespace

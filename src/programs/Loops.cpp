@@ -122,6 +122,8 @@ void CForProgram::Load(CArchiveReader& archive, int schema) {
     hasStep_ = archive.ReadInt32() != 0;
     name_ = archive.ReadString();
     step_ = schema >= 2 ? archive.ReadDouble() : 1.0;
+    // Loops are only ever built with a step; one of 0 would never reach its end.
+    if (step_ == 0.0) throw xArchive("a counted loop without a step");
     archive.ReadItemList(body_);
     NestAround(body_);
 }
