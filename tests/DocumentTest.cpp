@@ -5,10 +5,10 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "ByteBuilder.h"
 #include "Fixture.h"
+#include "TemporaryFolder.h"
 #include "document/Files.h"
 #include "document/TarselDoc.h"
 #include "objects/Strings.h"
@@ -18,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::StopAfterPolls;
+using testing::TemporaryFolder;
 
 // Fields 8 to 10 of a document whose statistics matrix, time-value-of-money values and
 // coordinate mode are those of a new document.
@@ -42,22 +43,6 @@ Bytes DocumentWithStack(std::uint32_t count, const std::function<void(ByteBuilde
     bytes.Dword(0);
     return NewDocumentTail(bytes).bytes;
 }
-
-// A fresh folder for the files of one test, removed with everything in it at the end.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::random_device seed;
-        path_ = fs::temp_directory_path() / ("tarsel-test-" + std::to_string(seed()));
-        fs::create_directories(path_);
-    }
-    ~TemporaryFolder() { fs::remove_all(path_); }
-    const fs::path& Path() const { return path_; }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    fs::path path_;
-};
 
 std::string FileText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "TemporaryFolder.h"
 #include "cli/Interactive.h"
 #include "cli/Session.h"
 #include "cli/TerminalText.h"
@@ -523,25 +524,10 @@ TEST(InteractiveTerminal, CtrlCInADialogCancelsOnlyTheDialog) {
     EXPECT_EQ(terminal.Enter("\r"), "\n  2: 0\n  1: 5\n> ");
 }
 
-// A fresh folder for one test's files, removed with them at the end.
-class TemporaryFolder {
-public:
-    TemporaryFolder()
-        : path_(std::filesystem::temp_directory_path() /
-                ("tarsel-cli-test-" + std::to_string(getpid()))) {
-        std::filesystem::create_directories(path_);
-    }
-    ~TemporaryFolder() { std::filesystem::remove_all(path_); }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
 TEST(InteractiveTerminal, OpenedDocumentIsShownAndAFailedSaveAsksForAnotherFile) {
-    const TemporaryFolder folder;
+    const testing::TemporaryFolder folder;
     Options first;
-    first.savePath = folder / "first.TRS";
+    first.savePath = (folder / "first.TRS").string();
     {
         TerminalSession terminal(first);
         ASSERT_TRUE(terminal.Upto(kBannerEnd));
@@ -551,7 +537,7 @@ TEST(InteractiveTerminal, OpenedDocumentIsShownAndAFailedSaveAsksForAnotherFile)
     }
     Options second;
     second.openPath = first.savePath;
-    second.savePath = folder / "no/such/folder/x.TRS";
+    second.savePath = (folder / "no/such/folder/x.TRS").string();
     TerminalSession terminal(second);
     // The opened stack is shown before the first prompt.
     ASSERT_TRUE(terminal.Upto("--help for more\n"));
@@ -560,7 +546,7 @@ TEST(InteractiveTerminal, OpenedDocumentIsShownAndAFailedSaveAsksForAnotherFile)
     terminal.Type("\x04");
     EXPECT_TRUE(terminal.Upto("x.TRS: Failed to save document.\n"));
     terminal.Upto("Save to another file (Enter to discard): ");
-    terminal.Type(folder / "other.TRS" + "\r");
+    terminal.Type((folder / "other.TRS").string() + "\r");
     EXPECT_EQ(terminal.ExitStatus(), 0);
 
     CTarselDoc document;
@@ -578,7 +564,7 @@ TEST(InteractiveTerminal, AnUnreadableDocumentEndsTheCalculatorBeforeItStarts) {
 }
 
 TEST(BatchRun, TextsShownOnATerminalCannotDriveIt) {
-    const TemporaryFolder folder;
+    const testing::TemporaryFolder folder;
     {
         CTarselDoc document;
         document.Data().Push(Make<CCharString>(u"\x1B]0;owned\x07"));
@@ -586,7 +572,7 @@ TEST(BatchRun, TextsShownOnATerminalCannotDriveIt) {
     }
     Options options;
     options.plain = true;
-    options.openPath = folder / "escape.TRS";
+    options.openPath = (folder / "escape.TRS").string();
     const std::vector<std::string> lines = {"dup msgbox"};
     for (const bool terminal : {false, true}) {
         std::ostringstream out, errors;

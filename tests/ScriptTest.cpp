@@ -17,9 +17,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 
+#include "TemporaryFolder.h"
 #include "cli/Options.h"
 #include "cli/Session.h"
 
@@ -105,23 +105,6 @@ std::string Join(const std::vector<std::string>& lines) {
     return text;
 }
 
-// A fresh folder, removed with everything in it at the end.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::random_device seed;
-        path_ = fs::temp_directory_path() / ("tarsel-script-" + std::to_string(seed()));
-        fs::create_directories(path_);
-    }
-    ~TemporaryFolder() { fs::remove_all(path_); }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    std::string Path() const { return path_.string(); }
-
-private:
-    fs::path path_;
-};
-
 void ReplaceAll(std::string& text, std::string_view from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
@@ -145,8 +128,8 @@ class ScriptTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(ScriptTest, Replays) {
     const fs::path path = fs::path(TARSEL_SCRIPT_DIR) / GetParam();
-    const TemporaryFolder temporary;
-    const auto cases = WithPlaces(ReadScript(path), temporary.Path());
+    const tarsel::testing::TemporaryFolder temporary;
+    const auto cases = WithPlaces(ReadScript(path), temporary.Path().string());
     ASSERT_FALSE(cases.empty()) << path << " holds no case";
     for (const ScriptCase& script : cases) {
         std::vector<std::string> arguments{"--decimal-separator", ".", "--thousands-separator",

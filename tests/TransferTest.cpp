@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "Fixture.h"
+#include "TemporaryFolder.h"
 #include "document/Files.h"
 #include "objects/Strings.h"
 
@@ -18,28 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::CalculatorTest;
+using testing::TemporaryFolder;
 using Status = Hp48ImportResult::Status;
-
-// A new folder under the system's temporary folder, removed with everything in it.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::random_device random;
-        do {
-            path_ = fs::temp_directory_path() / ("tarsel-transfer-" + std::to_string(random()));
-        } while (!fs::create_directory(path_));
-    }
-    ~TemporaryFolder() {
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 std::set<std::string> EntriesOf(const fs::path& folder) {
     std::set<std::string> names;

@@ -1,5 +1,6 @@
 #include "cli/Interactive.h"
 
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -35,6 +36,12 @@ void MoveInHistory(LineEditor& terminal, const Session& session, bool possible, 
     ShowState(terminal, session, possible ? "" : impossible);
 }
 
+// Problems with files go to standard error, as in a batch run, and are then forgotten.
+void ReportProblems(std::ostringstream& problems) {
+    std::cerr << TerminalSafe(problems.str()) << std::flush;
+    problems.str({});
+}
+
 // The exports and the save at the end of the session. When the save fails, the user may
 // name another file, so that the session's work is not lost.
 int Finish(LineEditor& editor, Session& session, const Options& options) {
@@ -43,14 +50,13 @@ int Finish(LineEditor& editor, Session& session, const Options& options) {
     if (options.savePath) {
         std::string file = *options.savePath;
         while (SaveDocument(session, file, problems) != kExitOk) {
-            editor.Print(TerminalSafe(problems.str()));
-            problems.str({});
+            ReportProblems(problems);
             const auto answer = editor.ReadLine("Save to another file (Enter to discard): ");
             if (!answer || answer->empty()) return kExitFileProblem;
             file = *answer;
         }
     }
-    editor.Print(TerminalSafe(problems.str()));
+    ReportProblems(problems);
     return status;
 }
 
@@ -74,7 +80,7 @@ int RunInteractive(const Options& options) {
     std::ostringstream problems;
     const int status = OpenAndImport(session, options, problems);
     if (status == kExitFileProblem) {
-        editor.Print(TerminalSafe(problems.str()));
+        ReportProblems(problems);
         return status;
     }
     editor.Print(kBanner);

@@ -1,5 +1,6 @@
 #include "objects/Archive.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -237,7 +238,10 @@ void CArchiveReader::ReadItemList(CItemList& list) {
     // Every reference takes at least two bytes: a count beyond that is a damaged file.
     if (static_cast<size_t>(count) > Remaining() / 2)
         throw xArchive("a list is longer than the file");
-    list.Reserve(list.Count() + static_cast<size_t>(count));
+    // Room is made for what has been read, not for what the count claims: lists nested in
+    // lists could each claim the rest of the file.
+    constexpr size_t kReserveAhead = 4096;
+    list.Reserve(list.Count() + std::min(static_cast<size_t>(count), kReserveAhead));
     for (std::int32_t i = 0; i < count; ++i) {
         CItem item = ReadItem();
         // Sequences (the stack, lists, program bodies) always hold objects: an empty
