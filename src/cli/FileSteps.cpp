@@ -8,8 +8,6 @@
 namespace tarsel::cli {
 namespace {
 
-namespace fs = std::filesystem;
-
 // "tarsel-cli: FILE: MESSAGE", or without the file when the message names it.
 void Report(std::ostream& errors, const std::string& file, const std::string& message) {
     errors << "tarsel-cli: ";
@@ -17,19 +15,14 @@ void Report(std::ostream& errors, const std::string& file, const std::string& me
     errors << message << '\n';
 }
 
-fs::path PathOf(const std::string& file) {
-    return fs::path(std::u8string(file.begin(), file.end()));
-}
-
 // The text of an import file, or nothing after the problem has been reported.
 std::optional<Text> ImportText(const Import& import, std::ostream& errors) {
     if (import.kind == Import::Kind::Text) {
-        auto text = ReadImportFile(PathOf(import.path));
+        auto text = ReadImportFile(import.path);
         if (!text) Report(errors, import.path, "cannot be read");
         return text;
     }
-    const Hp48ImportResult result =
-        ReadHp48File(PathOf(import.path), GetLocaleCharacters().decimalPoint);
+    const Hp48ImportResult result = ReadHp48File(import.path, GetLocaleCharacters().decimalPoint);
     switch (result.status) {
         case Hp48ImportResult::Status::Ok:
             return result.objectText;
@@ -47,8 +40,7 @@ std::optional<Text> ImportText(const Import& import, std::ostream& errors) {
 
 int OpenAndImport(Session& session, const Options& options, std::ostream& errors) {
     if (options.openPath) {
-        if (const auto failure =
-                session.Document().Open(PathOf(*options.openPath), session.Thousands())) {
+        if (const auto failure = session.Document().Open(*options.openPath, session.Thousands())) {
             Report(errors, *options.openPath, ToUtf8(FailureMessage(*failure)));
             return kExitFileProblem;
         }
@@ -67,12 +59,12 @@ int OpenAndImport(Session& session, const Options& options, std::ostream& errors
 
 int ExportAll(Session& session, const Options& options, std::ostream& errors) {
     int status = kExitOk;
-    if (options.exportPath && !ExportTextFile(session.Doc(), PathOf(*options.exportPath))) {
+    if (options.exportPath && !ExportTextFile(session.Doc(), *options.exportPath)) {
         Report(errors, *options.exportPath, "cannot be written");
         status = kExitFileProblem;
     }
     if (options.exportHp48Path) {
-        const Hp48ExportResult result = ExportHp48(session.Doc(), PathOf(*options.exportHp48Path));
+        const Hp48ExportResult result = ExportHp48(session.Doc(), *options.exportHp48Path);
         if (!result.ok) {
             // The message about a file names it with its whole path already.
             Report(errors, result.failedFile.empty() ? *options.exportHp48Path : std::string{},
@@ -84,7 +76,7 @@ int ExportAll(Session& session, const Options& options, std::ostream& errors) {
 }
 
 int SaveDocument(Session& session, const std::string& file, std::ostream& errors) {
-    if (const auto failure = session.Document().Save(PathOf(file))) {
+    if (const auto failure = session.Document().Save(file)) {
         Report(errors, file, ToUtf8(FailureMessage(*failure)));
         return kExitFileProblem;
     }

@@ -1,6 +1,5 @@
 #include "document/TarselDoc.h"
 
-#include <algorithm>
 #include <unordered_set>
 
 #include "document/Files.h"
@@ -12,7 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kDoubledExtension = ".TRS.TRS";
+constexpr TextView kDoubledExtension = u".TRS.TRS";
 
 // A mode number outside its range can only come from a damaged file, and every display
 // of the mode would index past its names.
@@ -43,13 +42,8 @@ Text FailureMessage(FileFailure failure) {
 fs::path RepairPath(const fs::path& path) {
     const std::string& text = path.native();
     if (text.size() <= kDoubledExtension.size()) return path;
-    const std::string_view tail =
-        std::string_view(text).substr(text.size() - kDoubledExtension.size());
-    const bool doubled =
-        std::equal(tail.begin(), tail.end(), kDoubledExtension.begin(), [](char a, char b) {
-            return (a >= 'a' && a <= 'z' ? static_cast<char>(a - 'a' + 'A') : a) == b;
-        });
-    if (!doubled) return path;
+    const std::string tail = text.substr(text.size() - kDoubledExtension.size());
+    if (ToUpperAscii(FromUtf8(tail)) != kDoubledExtension) return path;
     return fs::path(text.substr(0, text.size() - 4));
 }
 
