@@ -1,5 +1,6 @@
 #include "cli/FileSteps.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "document/Transfer.h"
@@ -40,7 +41,7 @@ std::optional<Text> ImportText(const Import& import, std::ostream& errors) {
 
 int OpenAndImport(Session& session, const Options& options, std::ostream& errors) {
     if (options.openPath) {
-        if (const auto failure = session.Document().Open(*options.openPath, session.Thousands())) {
+        if (const auto failure = session.Document().Open(*options.openPath, options.thousands)) {
             Report(errors, *options.openPath, ToUtf8(FailureMessage(*failure)));
             return kExitFileProblem;
         }
@@ -86,7 +87,7 @@ int SaveDocument(Session& session, const std::string& file, std::ostream& errors
 int ExportAndSave(Session& session, const Options& options, std::ostream& errors) {
     const int status = ExportAll(session, options, errors);
     if (!options.savePath) return status;
-    return WorseStatus(status, SaveDocument(session, *options.savePath, errors));
+    return std::max(status, SaveDocument(session, *options.savePath, errors));
 }
 
 }  // namespace tarsel::cli

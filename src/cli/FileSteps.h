@@ -9,6 +9,7 @@
 
 namespace tarsel::cli {
 
+// The higher of two statuses is the worse one.
 enum ExitStatus : int { kExitOk = 0, kExitLineFailed = 1, kExitFileProblem = 2 };
 
 // --open, then the imports in command-line order, each file run as one entry line
@@ -23,10 +24,5 @@ int ExportAndSave(Session& session, const Options& options, std::ostream& errors
 int ExportAll(Session& session, const Options& options, std::ostream& errors);
 // Saves the document to `file`, reporting a failure.
 int SaveDocument(Session& session, const std::string& file, std::ostream& errors);
-
-// Where the run's statuses meet, the worse one wins.
-inline int WorseStatus(int a, int b) {
-    return a > b ? a : b;
-}
 
 }  // namespace tarsel::cli

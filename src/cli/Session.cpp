@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <ostream>
 #include <sstream>
@@ -68,8 +69,8 @@ bool CliPlatform::Tone(double frequency, std::chrono::milliseconds duration) {
     return Sleep(duration);
 }
 
-Session::Session(const Options& options) : plain_(options.plain), thousands_(options.thousands) {
-    document_.NewDocument(thousands_);
+Session::Session(const Options& options) : plain_(options.plain) {
+    document_.NewDocument(options.thousands);
 }
 
 bool Session::Execute(const std::string& line) {
@@ -123,11 +124,11 @@ int RunBatch(const Options& options, const std::vector<std::string>& lines, std:
             if (platform.CloseRequested()) break;
             if (!session.Execute(line)) {
                 messages << session.ErrorLine() << '\n';
-                status = WorseStatus(status, kExitLineFailed);
+                status = std::max<int>(status, kExitLineFailed);
             }
             flushMessages();
         }
-        status = WorseStatus(status, ExportAndSave(session, options, messages));
+        status = std::max(status, ExportAndSave(session, options, messages));
     }
     flushMessages();
     for (const std::string& text : session.StackTexts())

@@ -33,12 +33,10 @@ public:
     std::vector<std::string> StackTexts() const;
     CDocData& Doc() { return document_.Data(); }
     CTarselDoc& Document() { return document_; }
-    bool Thousands() const { return thousands_; }
 
 private:
     CTarselDoc document_;
     bool plain_;
-    bool thousands_;
 };
 
 // What both runs of tarsel-cli answer alike: the locale characters and date order

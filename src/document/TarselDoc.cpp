@@ -93,7 +93,6 @@ void CTarselDoc::Load(CArchiveReader& archive) {
     data_.Stack().Clear();
     data_.GlobalVariables().Clear();
     data_.LocalVariables().Clear();
-    data_.Statistics().ClearRows();
     archive.ReadItemList(data_.Stack());
     archive.ReadItemList(data_.GlobalVariables());
     CheckVariables(data_.GlobalVariables());

@@ -71,11 +71,6 @@ public:
     bool IsModified() const { return modified_; }
     void SetModified(bool modified = true) { modified_ = modified; }
 
-    // The folder last chosen for HP48 export, offered first the next time; it lives as
-    // long as the document object and is not saved.
-    const std::filesystem::path& Hp48Folder() const { return hp48Folder_; }
-    void SetHp48Folder(std::filesystem::path folder) { hp48Folder_ = std::move(folder); }
-
     // The unsaved-changes rule: with `autoSave` on, changes go to the document's own
     // path or, without one, are dropped; otherwise the user is asked.
     CloseAction BeforeClose(bool autoSave) const;
@@ -95,7 +90,6 @@ private:
 
     CDocData data_;
     std::filesystem::path path_;
-    std::filesystem::path hp48Folder_;
     bool modified_ = false;
 };
 

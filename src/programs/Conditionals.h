@@ -21,10 +21,8 @@ public:
     CIfProgram() : CBaseProgram(kClassId) {}
     CIfProgram(std::int32_t kind, CItemList condition, CItemList thenBranch, CItemList elseBranch);
 
-    std::int32_t GetKind() const { return kind_; }
     const CItemList& Condition() const { return condition_; }
     const CItemList& ThenBranch() const { return then_; }
-    const CItemList& ElseBranch() const { return else_; }
 
     const ClassRecord& GetClassRecord() const override { return kRecord; }
     void Store(CArchiveWriter& archive) const override;
@@ -52,9 +50,6 @@ public:
     CCaseProgram() : CBaseProgram(kClassId) {}
     // Every clause must be a CIfProgram.
     CCaseProgram(CItemList clauses, CItemList defaultItems);
-
-    const CItemList& Clauses() const { return clauses_; }
-    const CItemList& Default() const { return default_; }
 
     const ClassRecord& GetClassRecord() const override { return kRecord; }
     void Store(CArchiveWriter& archive) const override;

@@ -24,9 +24,6 @@ public:
         NestAround(body_);
     }
 
-    const CItemList& Test() const { return test_; }
-    const CItemList& Body() const { return body_; }
-
     const ClassRecord& GetClassRecord() const override { return Derived::kRecord; }
     void Store(CArchiveWriter& archive) const override {
         archive.WriteItemList(test_);
@@ -80,11 +77,7 @@ public:
     CForProgram() : CBaseProgram(kClassId) {}
     CForProgram(Kind kind, bool hasStep, double step, Text name, CItemList body);
 
-    Kind GetKind() const { return kind_; }
-    bool HasStep() const { return hasStep_; }
     double GetStep() const { return step_; }
-    const Text& GetName() const { return name_; }
-    const CItemList& Body() const { return body_; }
 
     const ClassRecord& GetClassRecord() const override { return kRecord; }
     void Store(CArchiveWriter& archive) const override;
@@ -118,9 +111,6 @@ public:
     CLocalProgram() : CBaseProgram(kClassId) {}
     // Every name must be a CName and the body a CProgram.
     CLocalProgram(CItemList names, CItem body);
-
-    const CItemList& Names() const { return names_; }
-    const CItem& Body() const { return body_; }
 
     const ClassRecord& GetClassRecord() const override { return kRecord; }
     void Store(CArchiveWriter& archive) const override;

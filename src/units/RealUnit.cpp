@@ -176,10 +176,6 @@ std::optional<double> ConvertTemperature(double v, TextView from, TextView to) {
 
 const ClassRecord CRealUnit::kRecord{"CRealUnit", 1, false, &CreateEmpty<CRealUnit>};
 
-void CRealUnit::Normalize() {
-    factors_ = Normalized(factors_);
-}
-
 CItem CRealUnit::ToBaseUnits(bool withOffset) const {
     const CUnitDatabase& units = UnitDatabase();
     double number = value_;

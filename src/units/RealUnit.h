@@ -53,10 +53,6 @@ public:
         return static_cast<const CSingleUnit&>(*factors_[index]);
     }
 
-    // Merges factors of the same name, drops zero powers and puts the positive powers
-    // before the negative ones; only for an object no other handle shares.
-    void Normalize();
-
     // The value in base units, normalized. With `withOffset`, a temperature on one of the
     // scales K, °C, °F, °R becomes its absolute temperature in kelvin. Raises error 13 for
     // a name the unit table does not know.
