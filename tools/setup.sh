@@ -1,7 +1,8 @@
 # Shared by ./run and ./test: installs the Debian packages the build needs (only the
 # missing ones) and builds one configuration. Source it; do not run it.
 
-TARSEL_PACKAGES=(g++ cmake ninja-build pkg-config libreadline-dev libgtest-dev libgmock-dev libbenchmark-dev)
+TARSEL_PACKAGES=(g++ cmake ninja-build pkg-config libreadline-dev libgtest-dev libgmock-dev libbenchmark-dev
+                 qt6-base-dev libasound2-dev)
 
 tarsel_install_packages() {
     local missing=()

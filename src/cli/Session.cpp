@@ -39,8 +39,7 @@ LocaleCharacters ResolveLocaleCharacters(const Options& options) {
     }
     if (options.decimalSeparator) characters.decimalPoint = *options.decimalSeparator;
     if (options.thousandsSeparator) characters.thousandsSeparator = *options.thousandsSeparator;
-    // Linux locales have no list separator: the one that does not clash with the point.
-    characters.listSeparator = characters.decimalPoint == u',' ? u';' : u',';
+    characters.listSeparator = ListSeparatorFor(characters.decimalPoint);
     if (options.listSeparator) characters.listSeparator = *options.listSeparator;
     return characters;
 }
@@ -62,8 +61,7 @@ std::optional<Text> CliPlatform::FormatTime(const LocalTime& time) {
 // hears are refused and ignored, as a speaker refuses them. Without a terminal there is
 // no speaker at all, and nothing to wait for.
 bool CliPlatform::Tone(double frequency, std::chrono::milliseconds duration) {
-    constexpr double kLowestAudible = 20.0, kHighestAudible = 20'000.0;
-    if (!(frequency >= kLowestAudible && frequency <= kHighestAudible)) return true;
+    if (!IsAudibleFrequency(frequency)) return true;
     if (!isatty(STDERR_FILENO)) return true;
     if (write(STDERR_FILENO, "\a", 1) < 0) return true;
     return Sleep(duration);

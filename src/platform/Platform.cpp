@@ -46,6 +46,15 @@ bool IsValidLocalTime(const LocalTime& time) {
            time.second <= 59;
 }
 
+bool IsAudibleFrequency(double frequency) {
+    constexpr double kLowestAudible = 20.0, kHighestAudible = 20'000.0;
+    return frequency >= kLowestAudible && frequency <= kHighestAudible;
+}
+
+char16_t ListSeparatorFor(char16_t decimalPoint) {
+    return decimalPoint == u',' ? u';' : u',';
+}
+
 unsigned DayOfWeek(const LocalTime& time) {
     return std::chrono::weekday{std::chrono::sys_days{CalendarDay(time)}}.c_encoding();
 }

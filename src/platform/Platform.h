@@ -24,6 +24,14 @@ enum class DateOrder { MonthFirst, DayFirst };
 // milliseconds are not looked at): what the date and time formatters can write.
 bool IsValidLocalTime(const LocalTime& time);
 
+// Whether a speaker plays a note of `frequency` hertz at all; notes nobody hears are
+// refused and ignored.
+bool IsAudibleFrequency(double frequency);
+
+// The list separator where the locale names none (Linux locales do not): the one that does
+// not clash with the decimal point.
+char16_t ListSeparatorFor(char16_t decimalPoint);
+
 // The day of the week of a valid date, from 0 for Sunday to 6 for Saturday.
 unsigned DayOfWeek(const LocalTime& time);
 

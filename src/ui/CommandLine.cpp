@@ -1,0 +1,54 @@
+#include "ui/CommandLine.h"
+
+namespace tarsel::ui {
+namespace {
+
+bool Is(const QString& name, const char* switchName) {
+    return name.compare(QLatin1String(switchName), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+CTRSCommandLineInfo ParseCommandLine(const QStringList& arguments) {
+    CTRSCommandLineInfo info;
+    for (const QString& argument : arguments) {
+        const bool dash = argument.startsWith(u'-');
+        const bool slash = argument.startsWith(u'/');
+        const QString name = dash && argument.startsWith(QStringLiteral("--")) ? argument.mid(2) : argument.mid(1);
+        if ((dash || slash) && Is(name, "ini")) {
+            info.useRegistry = false;
+        } else if ((dash || slash) && Is(name, "RegServer")) {
+            info.registerServer = true;
+        } else if ((dash || slash) && Is(name, "UnregServer")) {
+            info.unregisterServer = true;
+        } else if (dash && (Is(name, "help") || Is(name, "h"))) {
+            info.help = true;
+        } else if (dash && argument.size() > 1) {
+            info.error = QStringLiteral("unknown option '%1'").arg(argument);
+        } else if (!info.fileName.isEmpty()) {
+            // A path that begins with "/" is a file, not a switch.
+            info.error = QStringLiteral("only one document can be opened, not also '%1'").arg(argument);
+        } else {
+            info.fileName = argument;
+        }
+    }
+    return info;
+}
+
+QString HelpText() {
+    return QStringLiteral(
+        "Usage: tarsel [-ini] [FILE.TRS]\n"
+        "The Tarsel calculator in a window: an RPN calculator of typed objects.\n"
+        "\n"
+        "  FILE.TRS      the document to open; one that does not exist gives a new,\n"
+        "                untitled document\n"
+        "  -ini, /ini    keep the settings in $XDG_CONFIG_HOME/Tarsel.ini instead of\n"
+        "                $XDG_CONFIG_HOME/Quenby/Tarsel.conf (~/.config when unset)\n"
+        "  --help        show this help and exit\n"
+        "\n"
+        "Qt's own options, such as -platform or -style, are understood as well.\n"
+        "Type an entry line and press Enter; Ctrl+Break or the Stop button in the status\n"
+        "line stops a long calculation. tarsel-cli is the same calculator in a terminal.\n");
+}
+
+}  // namespace tarsel::ui

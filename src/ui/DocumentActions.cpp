@@ -1,0 +1,224 @@
+#include "ui/DocumentActions.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include "document/TarselDoc.h"
+#include "document/Transfer.h"
+#include "objects/Locale.h"
+#include "ui/Engine.h"
+#include "ui/QtText.h"
+#include "ui/Settings.h"
+#include "ui/TarselView.h"
+
+namespace tarsel::ui {
+namespace {
+
+const QString kDocumentFilter = QStringLiteral("TRS Files (*.TRS)");
+const QString kTextFilter = QStringLiteral("Text Files (*.TXT);;All Files (*)");
+
+std::optional<QString> FailureText(const std::optional<FileFailure>& failure) {
+    if (!failure) return std::nullopt;
+    return ToQString(FailureMessage(*failure));
+}
+
+QString Unreadable(const QString& file) {
+    return DocumentActions::tr("The file \"%1\" could not be read.").arg(QDir::toNativeSeparators(file));
+}
+
+}  // namespace
+
+DocumentActions::DocumentActions(Engine& engine, CTarselView& view, QWidget* window)
+    : QObject(window), engine_(engine), view_(view), window_(window) {}
+
+QString DocumentActions::Title() const {
+    const QString& path = engine_.State().path;
+    return path.isEmpty() ? tr("Untitled") : QFileInfo(path).fileName();
+}
+
+QString DocumentActions::WindowTitle() const {
+    QString title = QStringLiteral("Tarsel - ") + Title();
+    if (engine_.State().modified) title += QStringLiteral(" *");
+    return title;
+}
+
+void DocumentActions::Warn(const QString& message) {
+    QMessageBox::warning(window_, QStringLiteral("Tarsel"), message);
+}
+
+void DocumentActions::MaybeSaveThen(std::function<void()> proceed) {
+    const ViewState& state = engine_.State();
+    if (!state.modified) {
+        proceed();
+        return;
+    }
+    if (IsOn(setting::kAutoSave)) {
+        if (state.path.isEmpty()) {
+            proceed();
+        } else {
+            SaveTo(state.path, std::move(proceed));
+        }
+        return;
+    }
+    const auto answer = QMessageBox::question(
+        window_, QStringLiteral("Tarsel"), tr("Save changes to %1?").arg(Title()),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (answer == QMessageBox::No) {
+        proceed();
+    } else if (answer == QMessageBox::Yes) {
+        if (!state.path.isEmpty()) {
+            SaveTo(state.path, std::move(proceed));
+            return;
+        }
+        const QString file = QFileDialog::getSaveFileName(window_, tr("Save As"), Title(), kDocumentFilter);
+        if (!file.isEmpty()) SaveTo(file, std::move(proceed));
+    }
+}
+
+void DocumentActions::New() {
+    MaybeSaveThen([this] {
+        const bool thousands = IsOn(setting::kThousandsSeparator);
+        engine_.Run([thousands](CalculatorCore& core) { core.Document().NewDocument(thousands); });
+    });
+}
+
+void DocumentActions::Open() {
+    const QString file = QFileDialog::getOpenFileName(window_, tr("Open"), QString(), kDocumentFilter);
+    if (!file.isEmpty()) OpenFile(file);
+}
+
+void DocumentActions::OpenFile(const QString& file) {
+    MaybeSaveThen([this, file] {
+        const bool thousands = IsOn(setting::kThousandsSeparator);
+        engine_.Run<std::optional<QString>>(
+            [file, thousands](CalculatorCore& core) {
+                return FailureText(core.Document().Open(ToPath(file), thousands));
+            },
+            [this, file](const std::optional<QString>& problem) {
+                if (problem) {
+                    RemoveRecentFile(file);
+                    Warn(QStringLiteral("%1\n\n%2").arg(QDir::toNativeSeparators(file), *problem));
+                } else {
+                    AddRecentFile(file);
+                }
+            });
+    });
+}
+
+void DocumentActions::Save() {
+    const QString& path = engine_.State().path;
+    if (path.isEmpty()) {
+        SaveAs();
+    } else {
+        SaveTo(path);
+    }
+}
+
+void DocumentActions::SaveAs() {
+    QFileDialog dialog(window_, tr("Save As"), engine_.State().path.isEmpty() ? Title() : engine_.State().path,
+                       kDocumentFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("TRS"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    SaveTo(dialog.selectedFiles().front());
+}
+
+void DocumentActions::SaveTo(const QString& file, std::function<void()> then) {
+    engine_.Run<std::optional<QString>>(
+        [file](CalculatorCore& core) { return FailureText(core.Document().Save(ToPath(file))); },
+        [this, then = std::move(then)](const std::optional<QString>& problem) {
+            if (problem) {
+                Warn(*problem);
+                return;
+            }
+            AddRecentFile(engine_.State().path);
+            if (then) then();
+        });
+}
+
+void DocumentActions::Import() {
+    QFileDialog dialog(window_, tr("Import"), QString(), kTextFilter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("TXT"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString file = dialog.selectedFiles().front();
+    view_.ExecuteText(
+        [file](CalculatorCore&) -> CTarselView::EntryText {
+            if (const std::optional<Text> text = ReadImportFile(ToPath(file))) return {ToQString(*text), {}};
+            return {std::nullopt, Unreadable(file)};
+        },
+        [this](const QString& problem) { Warn(problem); });
+}
+
+void DocumentActions::Export() {
+    QFileDialog dialog(window_, tr("Export"), QString(), kTextFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("TXT"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString file = dialog.selectedFiles().front();
+    engine_.Run<bool>(
+        [file](CalculatorCore& core) { return ExportTextFile(core.Document().Data(), ToPath(file)); },
+        [this, file](const bool& written) {
+            if (!written)
+                Warn(tr("The file \"%1\" could not be written.").arg(QDir::toNativeSeparators(file)));
+        });
+}
+
+void DocumentActions::ImportHp48() {
+    const QString file = QFileDialog::getOpenFileName(window_, tr("Import HP48"), QString(),
+                                                      QStringLiteral("All Files (*)"));
+    if (file.isEmpty()) return;
+    view_.ExecuteText(
+        [file](CalculatorCore&) -> CTarselView::EntryText {
+            const Hp48ImportResult result = ReadHp48File(ToPath(file), GetLocaleCharacters().decimalPoint);
+            switch (result.status) {
+                case Hp48ImportResult::Status::Ok:
+                    return {ToQString(result.objectText), {}};
+                case Hp48ImportResult::Status::BadFormat:
+                    return {std::nullopt, ToQString(result.message)};
+                case Hp48ImportResult::Status::Unreadable:
+                    break;
+            }
+            return {std::nullopt, Unreadable(file)};
+        },
+        [this](const QString& problem) { Warn(problem); });
+}
+
+void DocumentActions::ExportHp48() {
+    const QString start = hp48Folder_.isEmpty() ? QDir::currentPath() : hp48Folder_;
+    const QString folder = QFileDialog::getExistingDirectory(
+        window_, tr("Select a directory for exporting HP48 files:"), start, QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty()) return;
+    hp48Folder_ = folder;
+    engine_.Run<std::optional<QString>>(
+        [folder](CalculatorCore& core) -> std::optional<QString> {
+            const Hp48ExportResult result = tarsel::ExportHp48(core.Document().Data(), ToPath(folder));
+            if (result.ok) return std::nullopt;
+            return ToQString(result.message);
+        },
+        [this](const std::optional<QString>& problem) {
+            if (problem) Warn(*problem);
+        });
+}
+
+void DocumentActions::AddRecentFile(const QString& file) {
+    if (file.isEmpty()) return;
+    const QString absolute = QFileInfo(file).absoluteFilePath();
+    QStringList files = ReadRecentFiles();
+    files.removeAll(absolute);
+    files.prepend(absolute);
+    while (files.size() > kRecentFileCount) files.removeLast();
+    WriteRecentFiles(files);
+    emit recentFilesChanged();
+}
+
+void DocumentActions::RemoveRecentFile(const QString& file) {
+    QStringList files = ReadRecentFiles();
+    if (files.removeAll(QFileInfo(file).absoluteFilePath()) == 0) return;
+    WriteRecentFiles(files);
+    emit recentFilesChanged();
+}
+
+}  // namespace tarsel::ui

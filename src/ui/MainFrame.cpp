@@ -1,0 +1,410 @@
+#include "ui/MainFrame.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QScreen>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWhatsThis>
+
+#include "objects/Locale.h"
+#include "units/UnitDatabase.h"
+#include "ui/BreakKey.h"
+#include "ui/CommandCatalog.h"
+#include "ui/CommandEdit.h"
+#include "ui/CommandNumbers.h"
+#include "ui/CustomToolBar.h"
+#include "ui/DocumentActions.h"
+#include "ui/Engine.h"
+#include "ui/Icons.h"
+#include "ui/InputQueue.h"
+#include "ui/KeyPad.h"
+#include "ui/ProgramDialogs.h"
+#include "ui/QtPlatform.h"
+#include "ui/QtText.h"
+#include "ui/Settings.h"
+#include "ui/StackDisplay.h"
+#include "ui/StatusLine.h"
+#include "ui/TarselView.h"
+
+namespace tarsel::ui {
+namespace {
+
+constexpr std::initializer_list<int> kToolBarButtons = {
+    kFileNew, kFileOpen, kFileSave, 0, kEditCut, kEditCopy, kEditPaste, 0, kHelpTopics, kHelpWhatsThis};
+
+// A window placed where no screen shows it any more is moved back onto the nearest one.
+QRect OnScreen(QRect rectangle) {
+    const QScreen* screen = QGuiApplication::screenAt(rectangle.center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return rectangle;
+    const QRect available = screen->availableGeometry();
+    rectangle.setSize(rectangle.size().boundedTo(available.size()));
+    rectangle.moveLeft(std::clamp(rectangle.left(), available.left(), available.right() - rectangle.width() + 1));
+    rectangle.moveTop(std::clamp(rectangle.top(), available.top(), available.bottom() - rectangle.height() + 1));
+    return rectangle;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(Engine& engine)
+    : engine_(engine),
+      input_(new InputQueue(engine, this)),
+      actions_(new CommandActions(this)),
+      view_(new CTarselView(engine, *input_, this)),
+      documents_(new DocumentActions(engine, *view_, this)),
+      dialogs_(new ProgramDialogs(this)),
+      status_(new StatusLine((*actions_)[kStop], this)) {
+    setObjectName(QStringLiteral("MainFrame"));
+    setWindowIcon(ApplicationIcon());
+    setWindowFlag(Qt::WindowStaysOnTopHint, IsOn(setting::kStayOnTop));
+    setCentralWidget(view_);
+    setStatusBar(status_);
+    new BreakKeyFilter([this] { Stop(); }, this);
+    engine_.Platform().SetDialogHost(dialogs_);
+    CreateBars();
+    menus_ = BuildMenuBar(
+        this, *actions_, [this](const QString& name) { Act([this, name] { view_->ExecuteCommand(name); }); },
+        [this](const QString& text, int back) { Act([this, text, back] { view_->InsertText(text, back); }); });
+    ConnectActions();
+    const QFontMetrics metrics(view_->font());
+    setMinimumSize(200 * metrics.averageCharWidth() / 4, 160 * metrics.height() / 8);
+    resize(std::max(minimumWidth(), 96 * metrics.averageCharWidth()),
+           std::max(minimumHeight(), 34 * metrics.height()));
+    OnStateChanged();
+}
+
+CMainFrame::~CMainFrame() {
+    engine_.Platform().SetDialogHost(nullptr);
+}
+
+void CMainFrame::CreateBars() {
+    toolBar_ = addToolBar(tr("Tool Bar"));
+    toolBar_->setObjectName(QStringLiteral("ToolBar"));
+    toolBar_->setIconSize(QSize(16, 16));
+    for (int number : kToolBarButtons) {
+        if (number == 0) {
+            toolBar_->addSeparator();
+        } else {
+            toolBar_->addAction((*actions_)[number]);
+        }
+    }
+    customToolBar_ = new CCustomToolBar(this);
+    addToolBar(Qt::LeftToolBarArea, customToolBar_);
+    const bool flat = IsOn(setting::kFlatToolBars);
+    customToolBar_->SetFlat(flat);
+    for (QAction* action : toolBar_->actions())
+        if (auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(action))) {
+            button->setAutoRaise(flat);
+            button->setFocusPolicy(Qt::NoFocus);
+        }
+
+    keyPad_ = new CKeyPadDialog;
+    keyPadDock_ = new QDockWidget(tr("Key Pad"), this);
+    keyPadDock_->setObjectName(QStringLiteral("KeyPad"));
+    keyPadDock_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    keyPadDock_->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                             QDockWidget::DockWidgetFloatable);
+    keyPadDock_->setWidget(keyPad_);
+    addDockWidget(Qt::RightDockWidgetArea, keyPadDock_);
+}
+
+void CMainFrame::Act(std::function<void()> action) {
+    input_->Act(std::move(action));
+}
+
+void CMainFrame::ConnectActions() {
+    const auto on = [this](int number, auto handler) {
+        connect((*actions_)[number], &QAction::triggered, this, handler);
+    };
+    const auto act = [this, on](int number, std::function<void()> handler) {
+        on(number, [this, handler] { Act(handler); });
+    };
+    act(kFileNew, [this] { documents_->New(); });
+    act(kFileOpen, [this] { documents_->Open(); });
+    act(kFileSave, [this] { documents_->Save(); });
+    act(kFileSaveAs, [this] { documents_->SaveAs(); });
+    act(kFileImport, [this] { documents_->Import(); });
+    act(kFileExport, [this] { documents_->Export(); });
+    act(kFileImportHp48, [this] { documents_->ImportHp48(); });
+    act(kFileExportHp48, [this] { documents_->ExportHp48(); });
+    on(kFileExit, [this] { close(); });
+    act(kEditUndo, [this] { engine_.Run([](CalculatorCore& core) { core.Undo(); }); });
+    act(kEditRedo, [this] { engine_.Run([](CalculatorCore& core) { core.Redo(); }); });
+    act(kEditCut, [this] {
+        if (view_->EntryLine()->hasFocus()) view_->EntryLine()->cut();
+    });
+    act(kEditCopy, [this] {
+        if (view_->StackDisplay()->hasFocus()) {
+            view_->CopySelectedLevel();
+        } else {
+            view_->EntryLine()->copy();
+        }
+    });
+    act(kEditPaste, [this] {
+        view_->EntryLine()->setFocus();
+        view_->EntryLine()->paste();
+    });
+    act(kEditFirstItem, [this] { view_->EditFirstItem(); });
+    on(kMinimize, [this] { showMinimized(); });
+    on(kStop, [this] { Stop(); });
+    on(kHelpWhatsThis, [] { QWhatsThis::enterWhatsThisMode(); });
+    // Help, the options and the About box come with the program's help and options pages.
+    for (int number : {kHelpTopics, kViewOptions, kHelpAbout}) (*actions_)[number]->setEnabled(false);
+
+    const auto toggles = [this](int number, QWidget* bar) {
+        QAction* action = (*actions_)[number];
+        connect(action, &QAction::toggled, bar, &QWidget::setVisible);
+        const auto follow = [action, bar] { action->setChecked(bar->isVisible()); };
+        if (auto* dock = qobject_cast<QDockWidget*>(bar)) {
+            connect(dock, &QDockWidget::visibilityChanged, action, follow);
+        } else if (auto* tools = qobject_cast<QToolBar*>(bar)) {
+            connect(tools, &QToolBar::visibilityChanged, action, follow);
+        }
+    };
+    toggles(kViewToolBar, toolBar_);
+    toggles(kViewKeyPad, keyPadDock_);
+    toggles(kViewCustomToolBar, customToolBar_);
+    connect((*actions_)[kViewStatusBar], &QAction::toggled, status_, &QWidget::setVisible);
+    connect((*actions_)[kViewModeSelectors], &QAction::toggled, this, [this](bool on) {
+        WriteSetting(setting::kShowModes, on ? 1 : 0);
+        view_->SetShowModes(on);
+    });
+    (*actions_)[kViewModeSelectors]->setChecked(view_->ShowsModes());
+    (*actions_)[kViewStatusBar]->setChecked(true);
+
+    connect(keyPad_, &CKeyPadDialog::keyPressed, this, [this](const KeyPadKey& key) {
+        Act([this, &key] { PressKey(key); });
+        view_->EntryLine()->setFocus();
+    });
+    connect(customToolBar_, &CCustomToolBar::toolPressed, this, [this](const CCustomTool& tool, int number) {
+        Act([this, tool, number] { PressTool(tool, number); });
+        view_->EntryLine()->setFocus();
+    });
+    connect(view_->StackDisplay(), &CStackDisplay::copyRequested, this,
+            [this] { Act([this] { view_->CopySelectedLevel(); }); });
+
+    connect(&engine_, &Engine::stateChanged, this, &CMainFrame::OnStateChanged);
+    connect(&engine_, &Engine::busyChanged, this, &CMainFrame::OnBusyChanged);
+    connect(&engine_, &Engine::closeRequested, this, [this] {
+        if (engine_.IsBusy()) {
+            closePending_ = true;
+        } else {
+            close();
+        }
+    });
+    connect(dialogs_, &ProgramDialogs::askingChanged, status_, &StatusLine::SetAsking);
+    connect(documents_, &DocumentActions::recentFilesChanged, this, &CMainFrame::UpdateRecentFiles);
+    connect(menus_.tools, &QMenu::aboutToShow, this, &CMainFrame::FillToolsMenu);
+
+    connect(qApp, &QApplication::focusChanged, this, &CMainFrame::UpdateEditActions);
+    connect(view_->EntryLine(), &QLineEdit::selectionChanged, this, &CMainFrame::UpdateEditActions);
+    connect(view_->StackDisplay(), &CStackDisplay::selectionChanged, this, &CMainFrame::UpdateEditActions);
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::UpdateEditActions);
+    UpdateRecentFiles();
+}
+
+void CMainFrame::Stop() {
+    if (!engine_.IsBusy()) return;
+    input_->Clear();
+    engine_.Stop();
+    dialogs_->CloseDialog();
+}
+
+void CMainFrame::PressKey(const KeyPadKey& key) {
+    const QString text = QString::fromLatin1(key.text);
+    switch (key.action) {
+        case KeyAction::Insert:
+            view_->InsertText(text);
+            break;
+        case KeyAction::InsertDecimal:
+            view_->InsertText(QChar(GetLocaleCharacters().decimalPoint));
+            break;
+        case KeyAction::Command:
+            view_->ExecuteCommand(text);
+            break;
+        case KeyAction::Enter:
+            view_->Enter();
+            break;
+        case KeyAction::Drop:
+            view_->Drop();
+            break;
+        case KeyAction::Swap:
+            view_->Swap();
+            break;
+    }
+}
+
+void CMainFrame::PressTool(const CCustomTool& tool, int number) {
+    if (number >= kFirstBuiltInCommand && number < kFirstCustomTool) {
+        view_->ExecuteCommand(CommandCatalog::Instance().At(number - kFirstBuiltInCommand).name);
+    } else if (tool.type == kToolText) {
+        view_->InsertText(tool.text);
+    } else {
+        view_->ExecuteCommand(tool.text);
+    }
+}
+
+void CMainFrame::OnStateChanged() {
+    const ViewState& state = engine_.State();
+    view_->UpdateDisplay(state);
+    status_->SetText(state.status);
+    const QString title = documents_->WindowTitle();
+    if (windowTitle() != title) setWindowTitle(title);
+    (*actions_)[kEditUndo]->setEnabled(state.canUndo);
+    (*actions_)[kEditRedo]->setEnabled(state.canRedo);
+    (*actions_)[kEditFirstItem]->setEnabled(state.depth > 0);
+    (*actions_)[kFileExportHp48]->setEnabled(state.variableCount > 0);
+    UpdateEditActions();
+}
+
+void CMainFrame::OnBusyChanged(bool busy) {
+    status_->SetBusy(busy);
+    if (!busy && closePending_) {
+        closePending_ = false;
+        close();
+    }
+}
+
+void CMainFrame::UpdateEditActions() {
+    const CCommandEdit* entry = view_->EntryLine();
+    const bool entrySelection = entry->hasFocus() && entry->hasSelectedText();
+    const CStackDisplay* display = view_->StackDisplay();
+    (*actions_)[kEditCut]->setEnabled(entrySelection);
+    (*actions_)[kEditCopy]->setEnabled(entrySelection ||
+                                       (display->hasFocus() && display->SelectedLevel() > 0));
+    const QMimeData* clipboard = QApplication::clipboard()->mimeData();
+    (*actions_)[kEditPaste]->setEnabled(clipboard && clipboard->hasText());
+}
+
+void CMainFrame::FillToolsMenu() {
+    const auto fillVariables = [this] {
+        FillInColumns(
+            menus_.variables, variableNames_, kFirstVariable,
+            [this](int i) { return tr("Recall Variable \"%1\"").arg(variableNames_[i]); },
+            [this](int i) {
+                const QString name = variableNames_[i];
+                Act([this, name] { view_->InsertText(name); });
+            });
+        menus_.variables->setEnabled(!variableNames_.isEmpty());
+    };
+    fillVariables();
+    engine_.Query<QStringList>([](CalculatorCore& core) { return core.VariableNames(); },
+                               [this, fillVariables](const QStringList& names) {
+                                   if (names == variableNames_) return;
+                                   variableNames_ = names;
+                                   fillVariables();
+                               });
+
+    const CUnitDatabase& units = UnitDatabase();
+    QStringList unitNames;
+    for (size_t i = 0; i < units.GetCount(); ++i) unitNames.push_back(ToQString(units.GetAt(i).first));
+    FillInColumns(
+        menus_.units, unitNames, kFirstUnit,
+        [&units](int i) {
+            return tr("Insert Unit \"%1\"").arg(ToQString(units.GetAt(static_cast<size_t>(i)).second.description));
+        },
+        [this, unitNames](int i) {
+            const QString name = unitNames[i];
+            Act([this, name] { view_->InsertText(name); });
+        });
+
+    QMenu* tools = menus_.customTools;
+    tools->clear();
+    for (qsizetype i = 0; i < customTools_.size(); ++i) {
+        const CCustomTool tool = customTools_[i];
+        if (tool.type == kToolSeparator) {
+            tools->addSeparator();
+            continue;
+        }
+        const int number = CustomToolNumber(tool, static_cast<int>(i));
+        QString text = tool.text;
+        text.replace(u'&', QStringLiteral("&&"));
+        QAction* action = tools->addAction(text);
+        action->setData(number);
+        action->setStatusTip(CustomToolPrompt(tool, number));
+        connect(action, &QAction::triggered, this, [this, tool, number] { Act([this, tool, number] { PressTool(tool, number); }); });
+    }
+    tools->setEnabled(!customTools_.isEmpty());
+}
+
+void CMainFrame::UpdateRecentFiles() {
+    for (QAction* action : recentActions_) {
+        menus_.file->removeAction(action);
+        action->deleteLater();
+    }
+    recentActions_.clear();
+    const QStringList files = ReadRecentFiles();
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        QString name = QFileInfo(files[i]).fileName();
+        name.replace(u'&', QStringLiteral("&&"));
+        auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name), menus_.file);
+        action->setStatusTip(files[i]);
+        action->setToolTip(files[i]);
+        const QString file = files[i];
+        connect(action, &QAction::triggered, this, [this, file] { Act([this, file] { documents_->OpenFile(file); }); });
+        menus_.file->insertAction(menus_.recentFiles, action);
+        recentActions_.push_back(action);
+    }
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    customTools_ = LoadCustomTools();
+    customToolBar_->Rebuild(customTools_);
+    RestoreLayout();
+    view_->EntryLine()->setFocus();
+}
+
+void CMainFrame::RestoreLayout() {
+    if (!isMinimized() && !isMaximized()) {
+        if (const auto rectangle = ReadWindowRectangle(geometry())) setGeometry(OnScreen(*rectangle));
+    }
+    if (IsOn(setting::kSaveState)) {
+        restoreState(ReadDockState());
+    } else {
+        toolBar_->hide();
+        keyPadDock_->hide();
+    }
+    (*actions_)[kViewToolBar]->setChecked(toolBar_->isVisible());
+    (*actions_)[kViewKeyPad]->setChecked(keyPadDock_->isVisible());
+    (*actions_)[kViewCustomToolBar]->setChecked(customToolBar_->isVisible());
+}
+
+void CMainFrame::SaveLayout() {
+    if (IsOn(setting::kSaveState)) WriteDockState(saveState());
+    if (!isMinimized() && !isMaximized()) WriteWindowRectangle(geometry());
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (closeApproved_) {
+        SaveLayout();
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (engine_.IsBusy()) {
+        // The line is stopped first; the close goes on once it has ended.
+        closePending_ = true;
+        Stop();
+        return;
+    }
+    documents_->MaybeSaveThen([this] {
+        closeApproved_ = true;
+        close();
+    });
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) view_->EntryLine()->setFocus();
+}
+
+}  // namespace tarsel::ui

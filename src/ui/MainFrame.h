@@ -1,0 +1,90 @@
+// The main window: menus, the standard tool bar, the custom tool bar, the key pad and the
+// status line around the view. It wires the user's actions to the view and the document,
+// and keeps the title, the position and the layout of the bars.
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include "ui/CustomTool.h"
+#include "ui/Menus.h"
+
+class QDockWidget;
+class QToolBar;
+
+namespace tarsel::ui {
+
+class CCustomToolBar;
+class CKeyPadDialog;
+class CTarselView;
+class DocumentActions;
+class Engine;
+class InputQueue;
+class ProgramDialogs;
+class StatusLine;
+struct KeyPadKey;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit CMainFrame(Engine& engine);
+    ~CMainFrame() override;
+
+    CTarselView& View() const { return *view_; }
+    DocumentActions& Documents() const { return *documents_; }
+    InputQueue& Input() const { return *input_; }
+    ProgramDialogs& Dialogs() const { return *dialogs_; }
+    StatusLine& Status() const { return *status_; }
+    CCustomToolBar& CustomToolBar() const { return *customToolBar_; }
+    CKeyPadDialog& KeyPad() const { return *keyPad_; }
+    QDockWidget& KeyPadDock() const { return *keyPadDock_; }
+    QToolBar& ToolBar() const { return *toolBar_; }
+    QAction* Action(int number) const { return (*actions_)[number]; }
+    const MenuBar& Menus() const { return menus_; }
+
+    // Stops the running calculation (error 20) and drops the input waiting for it.
+    void Stop();
+    // Fills the dynamic Tools submenus, as opening the Tools menu does.
+    void FillToolsMenu();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void CreateBars();
+    void ConnectActions();
+    void OnStateChanged();
+    void OnBusyChanged(bool busy);
+    void UpdateEditActions();
+    void UpdateRecentFiles();
+    void PressKey(const KeyPadKey& key);
+    void PressTool(const CCustomTool& tool, int number);
+    void RestoreLayout();
+    void SaveLayout();
+    // Runs `action` now or after the calculation that runs (see InputQueue).
+    void Act(std::function<void()> action);
+
+    Engine& engine_;
+    InputQueue* input_;
+    CommandActions* actions_;
+    CTarselView* view_;
+    DocumentActions* documents_;
+    ProgramDialogs* dialogs_;
+    StatusLine* status_;
+    QToolBar* toolBar_ = nullptr;
+    CCustomToolBar* customToolBar_ = nullptr;
+    CKeyPadDialog* keyPad_ = nullptr;
+    QDockWidget* keyPadDock_ = nullptr;
+    MenuBar menus_;
+    QList<QAction*> recentActions_;
+    CustomToolList customTools_;
+    QStringList variableNames_;  // as last heard from the calculation thread
+    bool shown_ = false;
+    bool closePending_ = false;   // close once the running line has ended
+    bool closeApproved_ = false;  // the unsaved-changes question has been settled
+};
+
+}  // namespace tarsel::ui

@@ -1,0 +1,51 @@
+#include "ui/TarselApp.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <cstdio>
+
+#include "objects/Locale.h"
+#include "units/UnitDatabase.h"
+#include "ui/CommandLine.h"
+#include "ui/DocumentActions.h"
+#include "ui/Engine.h"
+#include "ui/MainFrame.h"
+#include "ui/QtPlatform.h"
+#include "ui/Settings.h"
+
+namespace tarsel::ui {
+
+int RunApplication(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Quenby"));
+    QApplication::setApplicationName(QStringLiteral("Tarsel"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tarsel"));
+    SetLocaleCharacters(SystemLocaleCharacters());
+
+    CTRSCommandLineInfo info = ParseCommandLine(QApplication::arguments().mid(1));
+    if (!info.error.isEmpty()) {
+        std::fprintf(stderr, "tarsel: %s\nTry 'tarsel --help' for more information.\n",
+                     qUtf8Printable(info.error));
+        return 2;
+    }
+    if (info.help) {
+        std::fputs(qUtf8Printable(HelpText()), stdout);
+        return 0;
+    }
+    if (info.registerServer || info.unregisterServer) {
+        std::fputs("tarsel: registering with the desktop is not available in this version\n", stderr);
+        return 2;
+    }
+    // A file that does not exist is forgotten: the calculator starts untitled, without a word.
+    if (!info.fileName.isEmpty() && !QFileInfo::exists(info.fileName)) info.fileName.clear();
+    UseIniFile(!info.useRegistry);
+
+    LoadUnitTable();
+    Engine engine;
+    CMainFrame frame(engine);
+    frame.show();
+    if (!info.fileName.isEmpty()) frame.Documents().OpenFile(info.fileName);
+    return QApplication::exec();
+}
+
+}  // namespace tarsel::ui
