@@ -396,9 +396,15 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         Stop();
         return;
     }
+    // Closing again from inside this event would be refused; the next turn of the loop may.
     documents_->MaybeSaveThen([this] {
-        closeApproved_ = true;
-        close();
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                closeApproved_ = true;
+                close();
+            },
+            Qt::QueuedConnection);
     });
 }
 

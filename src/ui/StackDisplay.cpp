@@ -338,7 +338,20 @@ void CStackDisplay::keyPressEvent(QKeyEvent* event) {
                 break;
         }
     }
-    emit keyForEntryLine(event);
+    switch (event->key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+            // A modifier alone keeps the focus here, so that Ctrl+C still copies a level.
+            QAbstractScrollArea::keyPressEvent(event);
+            return;
+        default:
+            emit keyForEntryLine(event);
+    }
 }
 
 void CStackDisplay::wheelEvent(QWheelEvent* event) {

@@ -1,0 +1,20 @@
+// The window's tests run on Qt's offscreen platform, with the settings in a folder of
+// their own, so that neither a display nor the user's settings are needed or touched.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include "objects/Locale.h"
+#include "units/UnitDatabase.h"
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QTemporaryDir configuration;
+    qputenv("XDG_CONFIG_HOME", configuration.path().toLocal8Bit());
+    QApplication application(argc, argv);
+    tarsel::SetLocaleCharacters({});
+    tarsel::LoadUnitTable();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
