@@ -249,16 +249,23 @@ int MeasureLevels(int shallowLimit, int deepLimit) {
     return worst <= static_cast<double>(kEvaluationLevelBytes) ? 0 : 1;
 }
 
+// The stack that work on the most deeply nested objects takes above a trivial line, and
+// how much of it the line takes beyond making its objects.
 std::size_t MeasureNestedObjects() {
-    std::printf("Stack of work on objects nested %d deep, above a trivial line:\n", kMaxNesting);
-    const Outcome baseline = OnFreshStack([] { return RunLines("", "1 drop"); }, kMaxNesting);
+    std::printf("Stack of work on objects nested %d deep (whole run; beyond its setup):\n",
+                kMaxNesting);
+    const auto measure = [](const std::string& setup, const std::string& line) {
+        return OnFreshStack([&] { return RunLines(setup, line); }, kMaxNesting);
+    };
+    const std::size_t trivial = measure("", "1 drop").stack;
     std::size_t worst = 0;
     for (const Stacked& work : NestedObjectWork()) {
-        const Outcome outcome =
-            OnFreshStack([&] { return RunLines(work.setup, work.line); }, kMaxNesting);
-        const std::size_t bytes = outcome.stack - baseline.stack;
+        const Outcome outcome = measure(work.setup, work.line);
+        const std::size_t setup = measure(work.setup, "1 drop").stack;
+        const std::size_t bytes = outcome.stack - trivial;
         worst = std::max(worst, bytes);
-        std::printf("  %-24s %9zu bytes  (error %d)\n", work.name.c_str(), bytes, outcome.error);
+        std::printf("  %-24s %9zu bytes; %9zu  (error %d)\n", work.name.c_str(), bytes,
+                    outcome.stack - std::min(outcome.stack, setup), outcome.error);
     }
     std::printf("\n");
     return worst;
