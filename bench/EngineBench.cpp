@@ -4,6 +4,7 @@
 #include "document/DocData.h"
 #include "engine/Execute.h"
 #include "parser/Parser.h"
+#include "platform/CalculationThread.h"
 
 namespace tarsel {
 namespace {
@@ -96,6 +97,37 @@ void CountedLoopOfAMillion(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1'000'000);
 }
 BENCHMARK(CountedLoopOfAMillion)->Arg(0)->Arg(20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tarsel
+
+namespace tarsel {
+namespace {
+
+// A recursion as deep as a calculation thread allows: `line` either comes back up
+// normally (the 2n levels of n calls of a countdown) or ends in error 19 at the limit
+// and unwinds through every level, catching and passing on the error at each program.
+void RecursionToTheCalculationLimit(benchmark::State& state, const char16_t* program,
+                                    const char16_t* line, int error) {
+    RunOnCalculationThread([&] {
+        CDocData doc;
+        doc.ApplyNewDocumentModes();
+        doc.ResetHistory();
+        ExecuteLine(program);
+        const std::u16string calls = FromUtf8(std::to_string(kCalculationNestingLimit / 2));
+        for (auto _ : state) {
+            ExecuteLine(calls + u" 'n' sto " + line);
+            if (doc.GetLastErrorNumber() != error) state.SkipWithError("unexpected outcome");
+        }
+        state.counters["levels"] = kCalculationNestingLimit;
+    });
+}
+BENCHMARK_CAPTURE(RecursionToTheCalculationLimit, Returning,
+                  u"<< n 1 - 'n' sto if n 0 > then r end >> 'r' sto", u"r", 0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RecursionToTheCalculationLimit, ErrorAtTheLimit, u"<< r >> 'r' sto", u"r",
+                  int{kErrInternal})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarsel

@@ -233,6 +233,30 @@ TEST(ArchiveTest, DamagedArchivesAreRefused) {
     refuses(ByteBuilder{}.Dword(1).NewClass("CInteger", 3).Dword(1).Dword(0).bytes);
 }
 
+// Tagging never puts a tag around a tag, so no chain of tags reaches evaluation, where
+// each would be one more level that nothing counts.
+TEST(ArchiveTest, TagsAroundTagsKeepTheInnermostObject) {
+    const Bytes bytes = ByteBuilder{}
+                            .Dword(1)
+                            .NewClass("CTag")
+                            .Wide(u"a")
+                            .Word(0x8001)
+                            .Wide(u"b")
+                            .Word(0x8001)
+                            .Wide(u"c")
+                            .NewClass("CCharString")
+                            .Wide(u"t")
+                            .bytes;
+    const CItemList loaded = Load(bytes);
+    ASSERT_EQ(loaded.Count(), 1u);
+    const auto* tag = As<CTag>(loaded[0]);
+    ASSERT_TRUE(tag);
+    EXPECT_EQ(tag->GetLabel(), u"a");
+    const auto* string = As<CCharString>(tag->GetObject());
+    ASSERT_TRUE(string);
+    EXPECT_EQ(string->GetText(), u"t");
+}
+
 TEST(ArchiveTest, DeepNestingIsRefusedNotOverflowed) {
     ByteBuilder deep;
     deep.Dword(1).NewClass("CObjectList").Dword(1);

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +31,7 @@
 #include "document/TarselDoc.h"
 #include "objects/Strings.h"
 #include "objects/Text.h"
+#include "platform/CalculationThread.h"
 
 namespace tarsel::cli {
 namespace {
@@ -262,6 +264,14 @@ public:
         return Upto("\n> ").value_or("");
     }
 
+    // Gives the terminal a new size, as a terminal window does when it is resized.
+    void Resize(unsigned short rows, unsigned short columns) {
+        winsize size{};
+        size.ws_row = rows;
+        size.ws_col = columns;
+        if (ioctl(master_, TIOCSWINSZ, &size) != 0) ADD_FAILURE() << "the terminal keeps its size";
+    }
+
     // The exit status once the calculator has ended; nothing if it does not end.
     std::optional<int> ExitStatus() {
         const auto deadline = Clock::now() + kPatience;
@@ -288,7 +298,8 @@ private:
         signal(SIGTSTP, SIG_DFL);
         int status = 99;
         try {
-            status = RunInteractive(options_);
+            // As tarsel-cli runs it: the signals go to the calculation thread.
+            status = RunOnCalculationThread([this] { return RunInteractive(options_); });
         } catch (...) {
         }
         std::fflush(nullptr);
@@ -404,6 +415,29 @@ TEST(InteractiveTerminal, CtrlCStopsTheRunningLine) {
         << stopped;
     EXPECT_EQ(stopped.find('\n', stack + 7), stopped.size() - 3) << stopped;  // one status line
     EXPECT_EQ(terminal.Enter("5 1 +\r"), "5 1 +\n  1: 6\n> ");
+}
+
+// A resize or a Ctrl+Z (which cannot stop a calculator that is its terminal's whole
+// session) while a line is typed shows the line again at once, without waiting for a key.
+TEST(InteractiveTerminal, TerminalSignalsRedrawTheTypedLine) {
+    const std::vector<std::pair<const char*, void (*)(TerminalSession&)>> signals = {
+        {"resize", [](TerminalSession& terminal) { terminal.Resize(24, 30); }},
+        {"Ctrl+Z", [](TerminalSession& terminal) { terminal.Type("\x1a"); }},
+    };
+    // Wider than the terminal, so that readline scrolls it sideways to the cursor.
+    std::string line;
+    for (int i = 1; i <= 31; ++i) line += std::to_string(i) + ' ';
+    line.pop_back();
+    for (const auto& [name, send] : signals) {
+        SCOPED_TRACE(name);
+        TerminalSession terminal;
+        ASSERT_TRUE(terminal.Upto(kBannerEnd));
+        terminal.Type(line);
+        ASSERT_TRUE(terminal.Upto("30 31"));
+        send(terminal);
+        EXPECT_TRUE(terminal.Upto("30 31"));
+        EXPECT_TRUE(terminal.Enter("\r").ends_with("\n  1: 31\n> "));
+    }
 }
 
 // Ten seconds unless Ctrl+C stops it: the wait for the error line gives up well before.

@@ -9,6 +9,7 @@
 #include "cli/Interactive.h"
 #include "cli/Options.h"
 #include "cli/Session.h"
+#include "platform/CalculationThread.h"
 #include "platform/Platform.h"
 #include "units/UnitDatabase.h"
 
@@ -16,6 +17,27 @@ namespace {
 
 void OnInterrupt(int) {
     tarsel::RequestAbort();
+}
+
+int Calculate(const tarsel::cli::Options& options) {
+    using namespace tarsel::cli;
+    tarsel::LoadUnitTable();
+    if (options.evalTexts.empty() && isatty(STDIN_FILENO)) return RunInteractive(options);
+
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+
+    std::vector<std::string> lines = options.evalTexts;
+    if (lines.empty()) {
+        for (std::string line; std::getline(std::cin, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(std::move(line));
+        }
+    }
+    return RunBatch(options, lines, std::cout, std::cerr,
+                    {isatty(STDOUT_FILENO) != 0, isatty(STDERR_FILENO) != 0});
 }
 
 }  // namespace
@@ -37,21 +59,7 @@ int main(int argc, char** argv) {
         std::cout << VersionText();
         return 0;
     }
-    tarsel::LoadUnitTable();
-    if (options.evalTexts.empty() && isatty(STDIN_FILENO)) return RunInteractive(options);
-
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-
-    std::vector<std::string> lines = options.evalTexts;
-    if (lines.empty()) {
-        for (std::string line; std::getline(std::cin, line);) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(std::move(line));
-        }
-    }
-    return RunBatch(options, lines, std::cout, std::cerr,
-                    {isatty(STDOUT_FILENO) != 0, isatty(STDERR_FILENO) != 0});
+    // Everything from here on, the terminal and its signals included, belongs to the
+    // calculation thread: this one only waits for it, taking no signals meanwhile.
+    return tarsel::RunOnCalculationThread([&] { return Calculate(options); });
 }

@@ -131,7 +131,7 @@ CItem ExplodeComplex(const CComplex& z) {
 // The string's text is parsed and run as if typed; strings that run themselves end with
 // error 19 like any runaway recursion.
 CItem ExplodeString(const CCharString& string) {
-    NestingGuard guard(Doc().NestingDepth());
+    NestingGuard guard(Doc().NestingDepth(), EvaluationNestingLimit());
     CItemList items;
     ParseObjects(string.GetText(), items);
     EvaluateItems(items);

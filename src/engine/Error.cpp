@@ -5,6 +5,11 @@
 #include "engine/StringTable.h"
 
 namespace tarsel {
+namespace {
+
+thread_local int g_evaluationNestingLimit = kMaxNesting;
+
+}  // namespace
 
 Text ErrorText(int number) {
     if (number < 1 || number > kErrUserAbort) return {};
@@ -34,6 +39,14 @@ void CheckFloatingPointStatus() {
     if (flags & FE_INVALID) throw xCommand(kErrInvalidOperation);
     if (flags & FE_OVERFLOW) throw xCommand(kErrOverflow);
     if (flags & FE_UNDERFLOW) throw xCommand(kErrUnderflow);
+}
+
+int EvaluationNestingLimit() {
+    return g_evaluationNestingLimit;
+}
+
+void SetEvaluationNestingLimit(int limit) {
+    g_evaluationNestingLimit = limit;
 }
 
 }  // namespace tarsel

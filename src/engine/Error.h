@@ -64,15 +64,22 @@ void CheckFloatingPointStatus();
 template <class F>
 auto WithoutFloatingPointFlags(F&& compute) -> decltype(compute());
 
-// Nesting limit for parsing, evaluation and archive loading. Deeper structures end
-// with error 19 instead of exhausting the C++ stack.
+// Nesting limit for parsing, archive loading and the nesting of objects, and the
+// evaluation limit of a thread whose owner set none. Deeper structures end with error 19
+// instead of exhausting the C++ stack.
 inline constexpr int kMaxNesting = 1000;
 
-// Counts one level of nesting for as long as it lives; raises error 19 past kMaxNesting.
+// How deeply programs may run programs on the calling thread. Each level takes C++ stack,
+// so only the owner of a thread knows how many its stack holds: every thread starts
+// at kMaxNesting, which the 8 MiB of a main thread hold in every build.
+int EvaluationNestingLimit();
+void SetEvaluationNestingLimit(int limit);
+
+// Counts one level of nesting for as long as it lives; raises error 19 past `limit`.
 class NestingGuard {
 public:
-    explicit NestingGuard(int& depth) : depth_(depth) {
-        if (++depth_ > kMaxNesting) {
+    explicit NestingGuard(int& depth, int limit = kMaxNesting) : depth_(depth) {
+        if (++depth_ > limit) {
             --depth_;
             throw xCommand(kErrInternal);
         }

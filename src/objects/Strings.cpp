@@ -162,9 +162,13 @@ void CTag::Store(CArchiveWriter& archive) const {
 
 void CTag::Load(CArchiveReader& archive, int) {
     label_ = archive.ReadString();
-    object_ = archive.ReadItem();
+    CItem object = archive.ReadItem();
     // Tags are only ever made around an object; an empty one would be pushed by obj->.
-    if (!object_) throw xArchive("a tag without an object");
+    if (!object) throw xArchive("a tag without an object");
+    // Nor around a tag, which only a damaged file holds: `eval` would go down a chain of
+    // such tags without counting levels, the deeper for every program that recursed.
+    if (const auto* inner = As<CTag>(object)) object = inner->object_;
+    object_ = std::move(object);
     NestAround(object_);
 }
 

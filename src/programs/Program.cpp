@@ -111,7 +111,7 @@ void ThrowIfAbortRequested(const CBaseProgram& program) {
 void ExecuteProgram(const CBaseProgram& program) {
     ThrowIfAbortRequested(program);
     try {
-        NestingGuard guard(CurrentDoc().NestingDepth());
+        NestingGuard guard(CurrentDoc().NestingDepth(), EvaluationNestingLimit());
         program.Run();
         CheckFloatingPointStatus();
     } catch (const xCommand& error) {
