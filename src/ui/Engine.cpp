@@ -1,15 +1,10 @@
 #include "ui/Engine.h"
 
+#include "platform/CalculationThread.h"
 #include "platform/Platform.h"
 #include "ui/QtPlatform.h"
 
 namespace tarsel::ui {
-namespace {
-
-// Reserved, not committed: the thread's pages are only touched as deep as it recurses.
-constexpr uint kCalculationStackSize = 512u << 20;
-
-}  // namespace
 
 Engine::Engine(QObject* parent)
     : QObject(parent), platform_(std::make_unique<QtPlatform>(stops_)) {
@@ -18,12 +13,15 @@ Engine::Engine(QObject* parent)
     });
     SetPlatform(platform_.get());
     thread_.setObjectName(QStringLiteral("calculation"));
-    thread_.setStackSize(kCalculationStackSize);
+    thread_.setStackSize(static_cast<uint>(kCalculationStackSize));
     worker_ = new QObject;
     worker_->moveToThread(&thread_);
     connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
     thread_.start();
-    Post([this] { core_ = std::make_unique<CalculatorCore>([this] { return stops_.Requested(); }); });
+    Post([this] {
+        SetEvaluationNestingLimit(kCalculationNestingLimit);
+        core_ = std::make_unique<CalculatorCore>([this] { return stops_.Requested(); });
+    });
     Run([](CalculatorCore&) {});
 }
 

@@ -116,6 +116,17 @@ TEST_F(CalculationThreadTest, ClosingStopsTheLineThenAsksAboutChanges) {
     EXPECT_FALSE(TheEngine().IsBusy());
 }
 
+// The calculation thread's stack holds far deeper recursion than a main thread's 1000
+// levels; beyond its limit a line fails cleanly.
+TEST_F(CalculationThreadTest, ProgramsRecurseAsDeepAsTheThreadAllows) {
+    Enter(QStringLiteral("<< 1 - dup 0 > 'r' ift >> 'r' sto"));
+    Enter(QStringLiteral("2500 r"));
+    EXPECT_EQ(Stack(), QStringList{"0"});
+    Enter(QStringLiteral("<< r >> 'r' sto r"));
+    EXPECT_TRUE(Status().endsWith(QStringLiteral(" error:  Internal Tarsel error."))) << Status().toStdString();
+    EXPECT_EQ(Stack(), QStringList{"0"});
+}
+
 TEST_F(CalculationThreadTest, OffClosesTheWindowAfterItsLine) {
     AnswerNextDialog([](QWidget* dialog) { qobject_cast<QMessageBox*>(dialog)->button(QMessageBox::No)->click(); });
     Enter(QStringLiteral("1 off 2"));

@@ -1,0 +1,127 @@
+// The File menu's side of documents: the title, the unsaved-changes question and the
+// AutoSave rule, and problems with files told to the user.
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <filesystem>
+#include <fstream>
+
+#include "../TemporaryFolder.h"
+#include "WindowFixture.h"
+#include "ui/DocumentActions.h"
+
+namespace tarsel::ui::testing {
+namespace {
+
+using ::tarsel::testing::TemporaryFolder;
+
+class DocumentFileTest : public WindowTest {
+protected:
+    QString PathOf(const char* name) const { return QString::fromStdString((folder_ / name).string()); }
+
+    // File > Save As, answering the file dialog with `file`.
+    void SaveAs(const QString& file) {
+        AnswerNextDialog([file](QWidget* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            ASSERT_NE(files, nullptr);
+            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(file);
+            static_cast<QDialog*>(files)->accept();
+        });
+        Frame().Documents().SaveAs();
+        ASSERT_TRUE(WaitIdle());
+    }
+    // Runs `action` and answers the message boxes it shows, one button each in turn;
+    // answers their texts.
+    QStringList Answering(QList<QMessageBox::StandardButton> buttons, const std::function<void()>& action) {
+        auto texts = std::make_shared<QStringList>();
+        QPointer<QTimer> timer = new QTimer(&Frame());
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer = timer.data(), texts, buttons]() mutable {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || buttons.isEmpty()) return;
+            texts->push_back(box->text());
+            QAbstractButton* button = box->button(buttons.takeFirst());
+            if (button) button->click(); else box->close();
+            if (buttons.isEmpty()) timer->deleteLater();
+        });
+        timer->start();
+        action();
+        EXPECT_TRUE(WaitIdle());
+        QTest::qWait(50);  // time for a message that should not come
+        delete timer.data();
+        return *texts;
+    }
+
+    TemporaryFolder folder_;
+};
+
+TEST_F(DocumentFileTest, SavingNamesTheDocumentAndRepairsADoubledExtension) {
+    Enter(QStringLiteral("1 2"));
+    SaveAs(PathOf("calc.TRS.TRS"));
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Tarsel - calc.TRS"));
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "calc.TRS"));
+    EXPECT_EQ(ReadRecentFiles(), QStringList{PathOf("calc.TRS")});
+
+    Enter(QStringLiteral("+"));
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Tarsel - calc.TRS *"));
+    // The question names the document; Cancel keeps everything.
+    EXPECT_EQ(Answering({QMessageBox::Cancel}, [this] { Frame().Documents().New(); }),
+              QStringList{"Save changes to calc.TRS?"});
+    EXPECT_EQ(Stack(), QStringList{"3"});
+    // No drops the changes; the file still holds what was saved.
+    Answering({QMessageBox::No}, [this] { Frame().Documents().New(); });
+    EXPECT_TRUE(Stack().isEmpty());
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Tarsel - Untitled"));
+    Frame().Documents().OpenFile(PathOf("calc.TRS"));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Stack(), (QStringList{"1", "2"}));
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Tarsel - calc.TRS"));
+}
+
+TEST_F(DocumentFileTest, AutoSaveSavesTitledAndDropsUntitledDocumentsWithoutAsking) {
+    WriteSetting(setting::kAutoSave, 1);
+    Enter(QStringLiteral("5"));
+    EXPECT_TRUE(Answering({QMessageBox::Yes}, [this] { Frame().Documents().New(); }).isEmpty());
+    EXPECT_TRUE(Stack().isEmpty());
+
+    Enter(QStringLiteral("6"));
+    SaveAs(PathOf("auto.TRS"));
+    Enter(QStringLiteral("7"));
+    EXPECT_TRUE(Answering({QMessageBox::Yes}, [this] { Frame().Documents().New(); }).isEmpty());
+    EXPECT_TRUE(Stack().isEmpty());
+    Frame().Documents().OpenFile(PathOf("auto.TRS"));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Stack(), (QStringList{"6", "7"}));
+}
+
+TEST_F(DocumentFileTest, ProblemsWithFilesAreToldAndNothingIsLost) {
+    {
+        std::ofstream damaged(folder_ / "damaged.TRS", std::ios::binary);
+        damaged << "not a document";
+    }
+    Enter(QStringLiteral("1"));
+    const QStringList opened = Answering({QMessageBox::No, QMessageBox::Ok},
+                                         [this] { Frame().Documents().OpenFile(PathOf("damaged.TRS")); });
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0], QStringLiteral("Save changes to Untitled?"));
+    EXPECT_TRUE(opened[1].endsWith(QStringLiteral("Unexpected file format."))) << opened[1].toStdString();
+    EXPECT_TRUE(Stack().isEmpty());
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Tarsel - Untitled"));
+
+    // A save that fails leaves the document modified and says so.
+    std::filesystem::create_directory(folder_ / "gone");
+    Enter(QStringLiteral("2"));
+    SaveAs(QString::fromStdString((folder_ / "gone" / "doc.TRS").string()));
+    std::filesystem::remove_all(folder_ / "gone");
+    Enter(QStringLiteral("3"));
+    EXPECT_EQ(Answering({QMessageBox::Ok}, [this] { Frame().Documents().Save(); }),
+              QStringList{"Failed to save document."});
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Tarsel - doc.TRS *"));
+}
+
+}  // namespace
+}  // namespace tarsel::ui::testing
