@@ -17,10 +17,10 @@ tarsel_install_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 
-# tarsel_build DIR [cmake options...]
+# tarsel_build DIR [cmake options...]: everything, or only TARSEL_BUILD_TARGET when it is set.
 tarsel_build() {
     local dir="$1"
     shift
     cmake -S "$TARSEL_ROOT" -B "$TARSEL_ROOT/$dir" -G Ninja "$@" >/dev/null
-    cmake --build "$TARSEL_ROOT/$dir"
+    cmake --build "$TARSEL_ROOT/$dir" ${TARSEL_BUILD_TARGET:+--target "$TARSEL_BUILD_TARGET"}
 }

@@ -18,8 +18,9 @@ QString StatusText(const CDocData& doc) {
 
 }  // namespace
 
-CalculatorCore::CalculatorCore(std::function<bool()> stopped) : stopped_(std::move(stopped)) {
-    document_.NewDocument();
+CalculatorCore::CalculatorCore(std::function<bool()> stopped, bool thousandsSeparator)
+    : stopped_(std::move(stopped)) {
+    document_.NewDocument(thousandsSeparator);
 }
 
 bool CalculatorCore::ExecuteText(const QString& text) {

@@ -13,8 +13,8 @@ namespace tarsel::ui {
 
 class CalculatorCore {
 public:
-    // `stopped` tells whether the running job has been asked to stop.
-    explicit CalculatorCore(std::function<bool()> stopped = {});
+    // A new document; `stopped` tells whether the running job has been asked to stop.
+    explicit CalculatorCore(std::function<bool()> stopped = {}, bool thousandsSeparator = false);
 
     CTarselDoc& Document() { return document_; }
     bool Stopped() const { return stopped_ && stopped_(); }

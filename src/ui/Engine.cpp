@@ -6,7 +6,7 @@
 
 namespace tarsel::ui {
 
-Engine::Engine(QObject* parent)
+Engine::Engine(bool thousandsSeparator, QObject* parent)
     : QObject(parent), platform_(std::make_unique<QtPlatform>(stops_)) {
     platform_->SetCloseHandler([this] {
         QMetaObject::invokeMethod(this, [this] { emit closeRequested(); }, Qt::QueuedConnection);
@@ -18,9 +18,10 @@ Engine::Engine(QObject* parent)
     worker_->moveToThread(&thread_);
     connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
     thread_.start();
-    Post([this] {
+    Post([this, thousandsSeparator] {
         SetEvaluationNestingLimit(kCalculationNestingLimit);
-        core_ = std::make_unique<CalculatorCore>([this] { return stops_.Requested(); });
+        core_ = std::make_unique<CalculatorCore>([this] { return stops_.Requested(); },
+                                                 thousandsSeparator);
     });
     Run([](CalculatorCore&) {});
 }

@@ -22,8 +22,9 @@ class Engine : public QObject {
     Q_OBJECT
 
 public:
-    // Starts the thread with a new, empty document and installs the window's platform.
-    explicit Engine(QObject* parent = nullptr);
+    // Starts the thread with a new, empty document (grouping the digits of its numbers
+    // as `thousandsSeparator` says) and installs the window's platform.
+    explicit Engine(bool thousandsSeparator = false, QObject* parent = nullptr);
     // Stops what runs, then ends the thread (the document is released there).
     ~Engine() override;
 

@@ -80,6 +80,9 @@ CMainFrame::CMainFrame(Engine& engine)
 }
 
 CMainFrame::~CMainFrame() {
+    // The window's own end sends focus and clipboard signals that must no longer reach it.
+    disconnect(qApp, nullptr, this, nullptr);
+    disconnect(QApplication::clipboard(), nullptr, this, nullptr);
     engine_.Platform().SetDialogHost(nullptr);
 }
 

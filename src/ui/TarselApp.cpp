@@ -41,7 +41,7 @@ int RunApplication(int argc, char** argv) {
     UseIniFile(!info.useRegistry);
 
     LoadUnitTable();
-    Engine engine;
+    Engine engine(IsOn(setting::kThousandsSeparator));
     CMainFrame frame(engine);
     frame.show();
     if (!info.fileName.isEmpty()) frame.Documents().OpenFile(info.fileName);

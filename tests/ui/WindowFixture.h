@@ -45,7 +45,7 @@ protected:
 
     // Opens the window; a test that wants other settings writes them first.
     void OpenWindow() {
-        engine_ = std::make_unique<Engine>();
+        engine_ = std::make_unique<Engine>(IsOn(setting::kThousandsSeparator));
         frame_ = std::make_unique<CMainFrame>(*engine_);
         frame_->show();
         frame_->activateWindow();
