@@ -115,6 +115,10 @@ void CMainFrame::CreateBars() {
                              QDockWidget::DockWidgetFloatable);
     keyPadDock_->setWidget(keyPad_);
     addDockWidget(Qt::RightDockWidgetArea, keyPadDock_);
+    // Floating, the pad is as large as its keys, not as tall as the window it left.
+    connect(keyPadDock_, &QDockWidget::topLevelChanged, this, [this](bool floating) {
+        if (floating) keyPadDock_->resize(keyPadDock_->sizeHint());
+    });
 }
 
 void CMainFrame::Act(std::function<void()> action) {

@@ -59,6 +59,8 @@ void StatusLine::SetAsking(bool asking) {
 }
 
 void StatusLine::ShowBusy() {
+    // The next state replaces this with the line's outcome.
+    text_->setText(tr("Calculating\u2026 Ctrl+Break or Stop ends it."));
     stop_->show();
     busyLong_ = true;
     UpdateCursor();
