@@ -43,6 +43,9 @@ bool IsWindowShortcut(const QKeyEvent* event) {
 CCommandEdit::CCommandEdit(QWidget* parent) : QLineEdit(parent) {
     setObjectName(QStringLiteral("EntryLine"));
     setAccessibleName(tr("Entry line"));
+    setWhatsThis(tr("The entry line: type numbers, objects, names and commands, and press Enter "
+                    "to run them. An operator typed right after a number runs at once; type a "
+                    "minus sign inside a number with Ctrl+minus."));
 }
 
 bool CCommandEdit::event(QEvent* event) {

@@ -62,6 +62,7 @@ CKeyButton::CKeyButton(const KeyPadKey& key, QWidget* parent)
     const QString prompt = ToQString(StringLine(key.number, 0));
     const QString tip = ToQString(StringLine(key.number, 1));
     setStatusTip(prompt);
+    setWhatsThis(prompt);
     setToolTip(tip);
     setAccessibleName(tip.isEmpty() ? text() : tip);
     if (key.action == KeyAction::InsertDecimal) setText(QChar(GetLocaleCharacters().decimalPoint));

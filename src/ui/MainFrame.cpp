@@ -187,11 +187,11 @@ void CMainFrame::ConnectActions() {
 
     connect(keyPad_, &CKeyPadDialog::keyPressed, this, [this](const KeyPadKey& key) {
         Act([this, &key] { PressKey(key); });
-        view_->EntryLine()->setFocus();
+        FocusEntryLine();
     });
     connect(customToolBar_, &CCustomToolBar::toolPressed, this, [this](const CCustomTool& tool, int number) {
         Act([this, tool, number] { PressTool(tool, number); });
-        view_->EntryLine()->setFocus();
+        FocusEntryLine();
     });
     connect(view_->StackDisplay(), &CStackDisplay::copyRequested, this,
             [this] { Act([this] { view_->CopySelectedLevel(); }); });
@@ -208,6 +208,7 @@ void CMainFrame::ConnectActions() {
     connect(dialogs_, &ProgramDialogs::askingChanged, status_, &StatusLine::SetAsking);
     connect(documents_, &DocumentActions::recentFilesChanged, this, &CMainFrame::UpdateRecentFiles);
     connect(menus_.tools, &QMenu::aboutToShow, this, &CMainFrame::FillToolsMenu);
+    FillUnitsMenu();
 
     connect(qApp, &QApplication::focusChanged, this, &CMainFrame::UpdateEditActions);
     connect(view_->EntryLine(), &QLineEdit::selectionChanged, this, &CMainFrame::UpdateEditActions);
@@ -221,6 +222,12 @@ void CMainFrame::Stop() {
     input_->Clear();
     engine_.Stop();
     dialogs_->CloseDialog();
+}
+
+// After a click on a floating bar, typing goes on in the entry line.
+void CMainFrame::FocusEntryLine() {
+    if (!isActiveWindow()) activateWindow();
+    view_->EntryLine()->setFocus();
 }
 
 void CMainFrame::PressKey(const KeyPadKey& key) {
@@ -308,19 +315,6 @@ void CMainFrame::FillToolsMenu() {
                                    fillVariables();
                                });
 
-    const CUnitDatabase& units = UnitDatabase();
-    QStringList unitNames;
-    for (size_t i = 0; i < units.GetCount(); ++i) unitNames.push_back(ToQString(units.GetAt(i).first));
-    FillInColumns(
-        menus_.units, unitNames, kFirstUnit,
-        [&units](int i) {
-            return tr("Insert Unit \"%1\"").arg(ToQString(units.GetAt(static_cast<size_t>(i)).second.description));
-        },
-        [this, unitNames](int i) {
-            const QString name = unitNames[i];
-            Act([this, name] { view_->InsertText(name); });
-        });
-
     QMenu* tools = menus_.customTools;
     tools->clear();
     for (qsizetype i = 0; i < customTools_.size(); ++i) {
@@ -338,6 +332,23 @@ void CMainFrame::FillToolsMenu() {
         connect(action, &QAction::triggered, this, [this, tool, number] { Act([this, tool, number] { PressTool(tool, number); }); });
     }
     tools->setEnabled(!customTools_.isEmpty());
+}
+
+// The unit table never changes while the program runs: its menu is filled once.
+void CMainFrame::FillUnitsMenu() {
+    const CUnitDatabase& units = UnitDatabase();
+    QStringList unitNames;
+    for (size_t i = 0; i < units.GetCount(); ++i) unitNames.push_back(ToQString(units.GetAt(i).first));
+    FillInColumns(
+        menus_.units, unitNames, kFirstUnit,
+        [&units](int i) {
+            return tr("Insert Unit \"%1\"").arg(ToQString(units.GetAt(static_cast<size_t>(i)).second.description));
+        },
+        [this, unitNames](int i) {
+            const QString name = unitNames[i];
+            Act([this, name] { view_->InsertText(name); });
+        });
+
 }
 
 void CMainFrame::UpdateRecentFiles() {

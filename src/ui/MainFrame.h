@@ -60,6 +60,8 @@ private:
     void OnBusyChanged(bool busy);
     void UpdateEditActions();
     void UpdateRecentFiles();
+    void FillUnitsMenu();
+    void FocusEntryLine();
     void PressKey(const KeyPadKey& key);
     void PressTool(const CCustomTool& tool, int number);
     void RestoreLayout();

@@ -185,6 +185,7 @@ CommandActions::CommandActions(QWidget* window) : QObject(window) {
         action->setObjectName(QStringLiteral("Command%1").arg(info.number));
         action->setShortcut(info.shortcut);
         action->setStatusTip(CommandPrompt(info.number));
+        action->setWhatsThis(CommandPrompt(info.number));
         action->setToolTip(CommandToolTip(info.number));
         action->setCheckable(info.checkable);
         if (info.icon) action->setIcon(ToolIcon(*info.icon));
@@ -213,6 +214,8 @@ MenuBar BuildMenuBar(QWidget* window, const CommandActions& actions,
 void FillInColumns(QMenu* menu, const QStringList& names, int firstNumber,
                    const std::function<QString(int)>& prompt, const std::function<void(int)>& choose) {
     menu->clear();
+    // The columns of an earlier filling are menus of their own, which clear() leaves.
+    for (QMenu* column : menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) column->deleteLater();
     const auto add = [&](QMenu* into, int position) {
         QString text = names[position];
         text.replace(u'&', QStringLiteral("&&"));

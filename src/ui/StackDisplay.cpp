@@ -34,6 +34,8 @@ CStackDisplay::CStackDisplay(Engine& engine, QWidget* parent)
     : QAbstractScrollArea(parent), engine_(engine) {
     setObjectName(QStringLiteral("StackDisplay"));
     setAccessibleName(tr("Stack"));
+    setWhatsThis(tr("The stack, level 1 at the bottom. Select a level and press Ctrl+C to "
+                    "copy it as text."));
     setFont(DisplayFont());
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

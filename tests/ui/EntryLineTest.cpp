@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "WindowFixture.h"
+#include "objects/Locale.h"
 #include "ui/KeyPad.h"
 
 namespace tarsel::ui::testing {
@@ -198,6 +199,25 @@ TEST_F(EntryLineTest, KeyPad) {
     press(32794);  // 4
     press(32812);  // 1/x
     EXPECT_EQ(Stack(), (QStringList{"13", "0.25"}));
+}
+
+// Where the decimal separator is a comma, the key pad's decimal key reads and types one.
+TEST_F(EntryLineTest, KeyPadDecimalKeyFollowsTheLocale) {
+    CloseWindow();
+    SetLocaleCharacters({u',', u';', u'.'});
+    OpenWindow();
+    CKeyButton* decimal = Frame().KeyPad().Button(32803);
+    EXPECT_EQ(decimal->text(), QStringLiteral(","));
+    Type(QStringLiteral("2"));
+    QTest::mouseClick(decimal, Qt::LeftButton);
+    Type(QStringLiteral("5"));
+    Press(Qt::Key_Return);
+    Type(QStringLiteral("2*"));
+    EXPECT_EQ(Stack(), QStringList{"5"});
+    Type(QStringLiteral("1"));
+    Press(Qt::Key_Comma, Qt::KeypadModifier);
+    EXPECT_EQ(Entry()->text(), QStringLiteral("1,"));
+    SetLocaleCharacters({});
 }
 
 TEST_F(EntryLineTest, ExtendedEntryJoinsLinesWithBlanks) {
