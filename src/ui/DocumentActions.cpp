@@ -72,7 +72,8 @@ void DocumentActions::MaybeSaveThen(std::function<void()> proceed) {
             SaveTo(state.path, std::move(proceed));
             return;
         }
-        const QString file = QFileDialog::getSaveFileName(window_, tr("Save As"), Title(), kDocumentFilter);
+        const QString file =
+            ChooseFile(tr("Save As"), kDocumentFilter, QStringLiteral("TRS"), FileDialog::Save, Title());
         if (!file.isEmpty()) SaveTo(file, std::move(proceed));
     }
 }
@@ -85,7 +86,7 @@ void DocumentActions::New() {
 }
 
 void DocumentActions::Open() {
-    const QString file = QFileDialog::getOpenFileName(window_, tr("Open"), QString(), kDocumentFilter);
+    const QString file = ChooseFile(tr("Open"), kDocumentFilter, QStringLiteral("TRS"), FileDialog::Open);
     if (!file.isEmpty()) OpenFile(file);
 }
 
@@ -116,13 +117,24 @@ void DocumentActions::Save() {
     }
 }
 
+QString DocumentActions::ChooseFile(const QString& title, const QString& filter, const QString& suffix,
+                                    FileDialog kind, const QString& start) {
+    QFileDialog dialog(window_, title, start, filter);
+    if (kind == FileDialog::Save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+    } else {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().front();
+}
+
 void DocumentActions::SaveAs() {
-    QFileDialog dialog(window_, tr("Save As"), engine_.State().path.isEmpty() ? Title() : engine_.State().path,
-                       kDocumentFilter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("TRS"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    SaveTo(dialog.selectedFiles().front());
+    const QString& path = engine_.State().path;
+    const QString file = ChooseFile(tr("Save As"), kDocumentFilter, QStringLiteral("TRS"), FileDialog::Save,
+                                    path.isEmpty() ? Title() : path);
+    if (!file.isEmpty()) SaveTo(file);
 }
 
 void DocumentActions::SaveTo(const QString& file, std::function<void()> then) {
@@ -139,11 +151,8 @@ void DocumentActions::SaveTo(const QString& file, std::function<void()> then) {
 }
 
 void DocumentActions::Import() {
-    QFileDialog dialog(window_, tr("Import"), QString(), kTextFilter);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("TXT"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    const QString file = dialog.selectedFiles().front();
+    const QString file = ChooseFile(tr("Import"), kTextFilter, QStringLiteral("TXT"), FileDialog::Open);
+    if (file.isEmpty()) return;
     view_.ExecuteText(
         [file](CalculatorCore&) -> CTarselView::EntryText {
             if (const std::optional<Text> text = ReadImportFile(ToPath(file))) return {ToQString(*text), {}};
@@ -153,11 +162,8 @@ void DocumentActions::Import() {
 }
 
 void DocumentActions::Export() {
-    QFileDialog dialog(window_, tr("Export"), QString(), kTextFilter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("TXT"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    const QString file = dialog.selectedFiles().front();
+    const QString file = ChooseFile(tr("Export"), kTextFilter, QStringLiteral("TXT"), FileDialog::Save);
+    if (file.isEmpty()) return;
     engine_.Run<bool>(
         [file](CalculatorCore& core) { return ExportTextFile(core.Document().Data(), ToPath(file)); },
         [this, file](const bool& written) {
@@ -167,8 +173,8 @@ void DocumentActions::Export() {
 }
 
 void DocumentActions::ImportHp48() {
-    const QString file = QFileDialog::getOpenFileName(window_, tr("Import HP48"), QString(),
-                                                      QStringLiteral("All Files (*)"));
+    const QString file =
+        ChooseFile(tr("Import HP48"), QStringLiteral("All Files (*)"), QString(), FileDialog::Open);
     if (file.isEmpty()) return;
     view_.ExecuteText(
         [file](CalculatorCore&) -> CTarselView::EntryText {

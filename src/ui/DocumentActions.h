@@ -45,6 +45,11 @@ signals:
     void recentFilesChanged();
 
 private:
+    enum class FileDialog { Open, Save };
+    // The file the user picks; empty after Cancel. A save dialog asks before replacing a
+    // file; both add `suffix` to a name typed without one.
+    QString ChooseFile(const QString& title, const QString& filter, const QString& suffix,
+                       FileDialog kind, const QString& start = {});
     // Saves to `file`; `then` runs after a successful save.
     void SaveTo(const QString& file, std::function<void()> then = {});
     void AddRecentFile(const QString& file);
