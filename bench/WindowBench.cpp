@@ -67,7 +67,11 @@ void BM_StackDisplayRefill(benchmark::State& state) {
         window.Repaint();
     }
 }
-BENCHMARK(BM_StackDisplayRefill)->Arg(0)->Arg(1'000'000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StackDisplayRefill)
+    ->Arg(0)
+    ->Arg(1'000'000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_WindowEnterOnePlus(benchmark::State& state) {
     DeepWindow window(state.range(0) + 1);
@@ -80,7 +84,11 @@ void BM_WindowEnterOnePlus(benchmark::State& state) {
         window.Repaint();
     }
 }
-BENCHMARK(BM_WindowEnterOnePlus)->Arg(0)->Arg(1'000'000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowEnterOnePlus)
+    ->Arg(0)
+    ->Arg(1'000'000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

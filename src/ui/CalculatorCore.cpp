@@ -43,6 +43,7 @@ void CalculatorCore::Redo() {
 
 ViewState CalculatorCore::NewState(int pageLevels) {
     const CDocData& doc = document_.Data();
+    texts_.ForgetDropped();
     ViewState state;
     state.generation = ++generation_;
     state.depth = static_cast<qint64>(doc.Depth());

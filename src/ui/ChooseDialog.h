@@ -13,7 +13,8 @@ class CChooseDialog : public QDialog {
 
 public:
     // `preselected` is the index selected first; none when negative.
-    CChooseDialog(const QString& prompt, const QStringList& items, int preselected, QWidget* parent);
+    CChooseDialog(const QString& prompt, const QStringList& items, int preselected,
+                  QWidget* parent);
     // The selected index; nothing when no item is selected.
     std::optional<int> Selection() const;
 

@@ -43,9 +43,10 @@ bool IsWindowShortcut(const QKeyEvent* event) {
 CCommandEdit::CCommandEdit(QWidget* parent) : QLineEdit(parent) {
     setObjectName(QStringLiteral("EntryLine"));
     setAccessibleName(tr("Entry line"));
-    setWhatsThis(tr("The entry line: type numbers, objects, names and commands, and press Enter "
-                    "to run them. An operator typed right after a number runs at once; type a "
-                    "minus sign inside a number with Ctrl+minus."));
+    setWhatsThis(
+        tr("The entry line: type numbers, objects, names and commands, and press Enter "
+           "to run them. An operator typed right after a number runs at once; type a "
+           "minus sign inside a number with Ctrl+minus."));
 }
 
 bool CCommandEdit::event(QEvent* event) {
@@ -53,7 +54,8 @@ bool CCommandEdit::event(QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (IsWindowShortcut(key)) return false;  // left to the main window's shortcut
         const auto control = key->modifiers() & Qt::ControlModifier;
-        if (control && (key->key() == Qt::Key_A || key->key() == Qt::Key_E || key->key() == Qt::Key_U)) {
+        if (control &&
+            (key->key() == Qt::Key_A || key->key() == Qt::Key_E || key->key() == Qt::Key_U)) {
             event->accept();  // inserted characters, handled as keys below
             return true;
         }
@@ -86,7 +88,8 @@ bool CCommandEdit::InsertSpecial(QKeyEvent* event) {
 void CCommandEdit::keyPressEvent(QKeyEvent* event) {
     if (InsertSpecial(event)) return;
     const int key = event->key();
-    const bool plain = (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier;
+    const bool plain =
+        (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier;
     if (plain && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
         emit enterPressed();
         return;

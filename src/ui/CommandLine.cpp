@@ -14,7 +14,8 @@ CTRSCommandLineInfo ParseCommandLine(const QStringList& arguments) {
     for (const QString& argument : arguments) {
         const bool dash = argument.startsWith(u'-');
         const bool slash = argument.startsWith(u'/');
-        const QString name = dash && argument.startsWith(QStringLiteral("--")) ? argument.mid(2) : argument.mid(1);
+        const QString name =
+            dash && argument.startsWith(QStringLiteral("--")) ? argument.mid(2) : argument.mid(1);
         if ((dash || slash) && Is(name, "ini")) {
             info.useRegistry = false;
         } else if ((dash || slash) && Is(name, "RegServer")) {
@@ -27,7 +28,8 @@ CTRSCommandLineInfo ParseCommandLine(const QStringList& arguments) {
             info.error = QStringLiteral("unknown option '%1'").arg(argument);
         } else if (!info.fileName.isEmpty()) {
             // A path that begins with "/" is a file, not a switch.
-            info.error = QStringLiteral("only one document can be opened, not also '%1'").arg(argument);
+            info.error =
+                QStringLiteral("only one document can be opened, not also '%1'").arg(argument);
         } else {
             info.fileName = argument;
         }

@@ -27,7 +27,8 @@ int CustomToolNumber(const CCustomTool& tool, int position) {
 QString CustomToolPrompt(const CCustomTool& tool, int number) {
     if (number >= kFirstBuiltInCommand && number < kFirstCustomTool)
         return CommandCatalog::Instance().At(number - kFirstBuiltInCommand).description;
-    if (tool.type == kToolText) return CCustomToolBar::tr("Insert Custom Text \"%1\"").arg(tool.text);
+    if (tool.type == kToolText)
+        return CCustomToolBar::tr("Insert Custom Text \"%1\"").arg(tool.text);
     return CCustomToolBar::tr("Execute Custom Command \"%1\"").arg(tool.text);
 }
 
@@ -60,7 +61,8 @@ void CCustomToolBar::Rebuild(const CustomToolList& tools) {
         action->setObjectName(QStringLiteral("CustomTool%1").arg(i));
         action->setStatusTip(CustomToolPrompt(tool, number));
         action->setToolTip(CustomToolTip(tool, number));
-        connect(action, &QAction::triggered, this, [this, tool, number] { emit toolPressed(tool, number); });
+        connect(action, &QAction::triggered, this,
+                [this, tool, number] { emit toolPressed(tool, number); });
         if (auto* button = qobject_cast<QToolButton*>(widgetForAction(action))) {
             button->setMinimumSize(kButtonSize);
             button->setFocusPolicy(Qt::NoFocus);
@@ -72,7 +74,8 @@ void CCustomToolBar::Rebuild(const CustomToolList& tools) {
 void CCustomToolBar::SetFlat(bool flat) {
     flat_ = flat;
     for (QAction* action : actions())
-        if (auto* button = qobject_cast<QToolButton*>(widgetForAction(action))) button->setAutoRaise(flat);
+        if (auto* button = qobject_cast<QToolButton*>(widgetForAction(action)))
+            button->setAutoRaise(flat);
 }
 
 }  // namespace tarsel::ui

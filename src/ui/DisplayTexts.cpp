@@ -66,4 +66,9 @@ QStringList DisplayTexts::Lines(const CItem& item) {
     return lines;
 }
 
+void DisplayTexts::ForgetDropped() {
+    std::erase_if(remembered_,
+                  [](const auto& entry) { return entry.second.object->RefCount() == 1; });
+}
+
 }  // namespace tarsel::ui

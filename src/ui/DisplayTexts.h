@@ -21,6 +21,9 @@ class DisplayTexts {
 public:
     // Runs on the calculation thread, with the current document.
     QStringList Lines(const CItem& item);
+    // Lets go of the texts of objects that only this still holds, so that a large object
+    // the user dropped does not stay in memory for its text.
+    void ForgetDropped();
 
 private:
     struct Entry {

@@ -25,7 +25,8 @@ std::optional<QString> FailureText(const std::optional<FileFailure>& failure) {
 }
 
 QString Unreadable(const QString& file) {
-    return DocumentActions::tr("The file \"%1\" could not be read.").arg(QDir::toNativeSeparators(file));
+    return DocumentActions::tr("The file \"%1\" could not be read.")
+        .arg(QDir::toNativeSeparators(file));
 }
 
 }  // namespace
@@ -72,8 +73,8 @@ void DocumentActions::MaybeSaveThen(std::function<void()> proceed) {
             SaveTo(state.path, std::move(proceed));
             return;
         }
-        const QString file =
-            ChooseFile(tr("Save As"), kDocumentFilter, QStringLiteral("TRS"), FileDialog::Save, Title());
+        const QString file = ChooseFile(tr("Save As"), kDocumentFilter, QStringLiteral("TRS"),
+                                        FileDialog::Save, Title());
         if (!file.isEmpty()) SaveTo(file, std::move(proceed));
     }
 }
@@ -86,7 +87,8 @@ void DocumentActions::New() {
 }
 
 void DocumentActions::Open() {
-    const QString file = ChooseFile(tr("Open"), kDocumentFilter, QStringLiteral("TRS"), FileDialog::Open);
+    const QString file =
+        ChooseFile(tr("Open"), kDocumentFilter, QStringLiteral("TRS"), FileDialog::Open);
     if (!file.isEmpty()) OpenFile(file);
 }
 
@@ -104,7 +106,8 @@ void DocumentActions::OpenFile(const QString& file) {
                 } else {
                     AddRecentFile(file);
                 }
-            });
+            },
+            this);
     });
 }
 
@@ -117,8 +120,8 @@ void DocumentActions::Save() {
     }
 }
 
-QString DocumentActions::ChooseFile(const QString& title, const QString& filter, const QString& suffix,
-                                    FileDialog kind, const QString& start) {
+QString DocumentActions::ChooseFile(const QString& title, const QString& filter,
+                                    const QString& suffix, FileDialog kind, const QString& start) {
     QFileDialog dialog(window_, title, start, filter);
     if (kind == FileDialog::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -132,8 +135,8 @@ QString DocumentActions::ChooseFile(const QString& title, const QString& filter,
 
 void DocumentActions::SaveAs() {
     const QString& path = engine_.State().path;
-    const QString file = ChooseFile(tr("Save As"), kDocumentFilter, QStringLiteral("TRS"), FileDialog::Save,
-                                    path.isEmpty() ? Title() : path);
+    const QString file = ChooseFile(tr("Save As"), kDocumentFilter, QStringLiteral("TRS"),
+                                    FileDialog::Save, path.isEmpty() ? Title() : path);
     if (!file.isEmpty()) SaveTo(file);
 }
 
@@ -147,29 +150,37 @@ void DocumentActions::SaveTo(const QString& file, std::function<void()> then) {
             }
             AddRecentFile(engine_.State().path);
             if (then) then();
-        });
+        },
+        this);
 }
 
 void DocumentActions::Import() {
-    const QString file = ChooseFile(tr("Import"), kTextFilter, QStringLiteral("TXT"), FileDialog::Open);
+    const QString file =
+        ChooseFile(tr("Import"), kTextFilter, QStringLiteral("TXT"), FileDialog::Open);
     if (file.isEmpty()) return;
     view_.ExecuteText(
         [file](CalculatorCore&) -> CTarselView::EntryText {
-            if (const std::optional<Text> text = ReadImportFile(ToPath(file))) return {ToQString(*text), {}};
+            if (const std::optional<Text> text = ReadImportFile(ToPath(file)))
+                return {ToQString(*text), {}};
             return {std::nullopt, Unreadable(file)};
         },
         [this](const QString& problem) { Warn(problem); });
 }
 
 void DocumentActions::Export() {
-    const QString file = ChooseFile(tr("Export"), kTextFilter, QStringLiteral("TXT"), FileDialog::Save);
+    const QString file =
+        ChooseFile(tr("Export"), kTextFilter, QStringLiteral("TXT"), FileDialog::Save);
     if (file.isEmpty()) return;
     engine_.Run<bool>(
-        [file](CalculatorCore& core) { return ExportTextFile(core.Document().Data(), ToPath(file)); },
+        [file](CalculatorCore& core) {
+            return ExportTextFile(core.Document().Data(), ToPath(file));
+        },
         [this, file](const bool& written) {
             if (!written)
-                Warn(tr("The file \"%1\" could not be written.").arg(QDir::toNativeSeparators(file)));
-        });
+                Warn(tr("The file \"%1\" could not be written.")
+                         .arg(QDir::toNativeSeparators(file)));
+        },
+        this);
 }
 
 void DocumentActions::ImportHp48() {
@@ -178,7 +189,8 @@ void DocumentActions::ImportHp48() {
     if (file.isEmpty()) return;
     view_.ExecuteText(
         [file](CalculatorCore&) -> CTarselView::EntryText {
-            const Hp48ImportResult result = ReadHp48File(ToPath(file), GetLocaleCharacters().decimalPoint);
+            const Hp48ImportResult result =
+                ReadHp48File(ToPath(file), GetLocaleCharacters().decimalPoint);
             switch (result.status) {
                 case Hp48ImportResult::Status::Ok:
                     return {ToQString(result.objectText), {}};
@@ -195,18 +207,21 @@ void DocumentActions::ImportHp48() {
 void DocumentActions::ExportHp48() {
     const QString start = hp48Folder_.isEmpty() ? QDir::currentPath() : hp48Folder_;
     const QString folder = QFileDialog::getExistingDirectory(
-        window_, tr("Select a directory for exporting HP48 files:"), start, QFileDialog::ShowDirsOnly);
+        window_, tr("Select a directory for exporting HP48 files:"), start,
+        QFileDialog::ShowDirsOnly);
     if (folder.isEmpty()) return;
     hp48Folder_ = folder;
     engine_.Run<std::optional<QString>>(
         [folder](CalculatorCore& core) -> std::optional<QString> {
-            const Hp48ExportResult result = tarsel::ExportHp48(core.Document().Data(), ToPath(folder));
+            const Hp48ExportResult result =
+                tarsel::ExportHp48(core.Document().Data(), ToPath(folder));
             if (result.ok) return std::nullopt;
             return ToQString(result.message);
         },
         [this](const std::optional<QString>& problem) {
             if (problem) Warn(*problem);
-        });
+        },
+        this);
 }
 
 void DocumentActions::AddRecentFile(const QString& file) {

@@ -9,7 +9,8 @@ namespace tarsel::ui {
 Engine::Engine(bool thousandsSeparator, QObject* parent)
     : QObject(parent), platform_(std::make_unique<QtPlatform>(stops_)) {
     platform_->SetCloseHandler([this] {
-        QMetaObject::invokeMethod(this, [this] { emit closeRequested(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { emit closeRequested(); }, Qt::QueuedConnection);
     });
     SetPlatform(platform_.get());
     thread_.setObjectName(QStringLiteral("calculation"));
@@ -34,15 +35,13 @@ Engine::~Engine() {
     SetPlatform(nullptr);
 }
 
-void Engine::Run(std::function<void(CalculatorCore&)> work, std::function<void()> done) {
+void Engine::Run(std::function<void(CalculatorCore&)> work) {
     Run<bool>(
         [work = std::move(work)](CalculatorCore& core) {
             work(core);
             return true;
         },
-        [done = std::move(done)](const bool&) {
-            if (done) done();
-        });
+        {}, this);
 }
 
 void Engine::Stop() {

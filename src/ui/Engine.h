@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QThread>
 #include <atomic>
 #include <functional>
@@ -28,16 +29,19 @@ public:
     // Stops what runs, then ends the thread (the document is released there).
     ~Engine() override;
 
-    // A job of the user's: the engine is busy until `done` has run, and the state is new
-    // before it runs. A stop skips the job when it has not started yet (`done` then does
-    // not run).
+    // A job of the user's: the engine is busy until it has ended, and the state is new
+    // when `done` gets its answer. `done` runs only while `receiver` lives, and not at
+    // all when a stop skipped the job before it started.
     template <class R>
-    void Run(std::function<R(CalculatorCore&)> work, std::function<void(const R&)> done);
-    void Run(std::function<void(CalculatorCore&)> work, std::function<void()> done = {});
+    void Run(std::function<R(CalculatorCore&)> work, std::function<void(const R&)> done,
+             QObject* receiver);
+    void Run(std::function<void(CalculatorCore&)> work);
 
-    // A question that changes nothing (page texts, variable names): never busy, never skipped.
+    // A question that changes nothing (page texts, variable names): never busy, never
+    // skipped; `done` runs only while `receiver` lives.
     template <class R>
-    void Query(std::function<R(CalculatorCore&)> work, std::function<void(const R&)> done);
+    void Query(std::function<R(CalculatorCore&)> work, std::function<void(const R&)> done,
+               QObject* receiver);
 
     bool IsBusy() const { return outstanding_ > 0; }
     const ViewState& State() const { return state_; }
@@ -68,18 +72,20 @@ private:
     StopSignal stops_;
     std::unique_ptr<QtPlatform> platform_;
     QThread thread_;
-    QObject* worker_ = nullptr;              // lives on the calculation thread
-    std::unique_ptr<CalculatorCore> core_;   // made, used and released on that thread only
+    QObject* worker_ = nullptr;             // lives on the calculation thread
+    std::unique_ptr<CalculatorCore> core_;  // made, used and released on that thread only
     std::atomic<int> pageLevels_{64};
     int outstanding_ = 0;
     ViewState state_;
 };
 
 template <class R>
-void Engine::Run(std::function<R(CalculatorCore&)> work, std::function<void(const R&)> done) {
+void Engine::Run(std::function<R(CalculatorCore&)> work, std::function<void(const R&)> done,
+                 QObject* receiver) {
     const quint64 stops = stops_.Count();
     BeginJob();
-    Post([this, stops, work = std::move(work), done = std::move(done)] {
+    Post([this, stops, work = std::move(work), done = std::move(done),
+          receiver = QPointer(receiver)] {
         std::optional<R> result;
         if (stops_.Count() == stops) {
             stops_.Begin(stops);
@@ -92,9 +98,9 @@ void Engine::Run(std::function<R(CalculatorCore&)> work, std::function<void(cons
         ViewState state = SafeState();
         QMetaObject::invokeMethod(
             this,
-            [this, state = std::move(state), result = std::move(result), done] {
+            [this, state = std::move(state), result = std::move(result), done, receiver] {
                 ApplyState(state);
-                if (result && done) done(*result);
+                if (result && done && receiver) done(*result);
                 EndJob();
             },
             Qt::QueuedConnection);
@@ -102,8 +108,9 @@ void Engine::Run(std::function<R(CalculatorCore&)> work, std::function<void(cons
 }
 
 template <class R>
-void Engine::Query(std::function<R(CalculatorCore&)> work, std::function<void(const R&)> done) {
-    Post([this, work = std::move(work), done = std::move(done)] {
+void Engine::Query(std::function<R(CalculatorCore&)> work, std::function<void(const R&)> done,
+                   QObject* receiver) {
+    Post([this, work = std::move(work), done = std::move(done), receiver = QPointer(receiver)] {
         std::optional<R> result;
         try {
             result = work(*core_);
@@ -111,7 +118,11 @@ void Engine::Query(std::function<R(CalculatorCore&)> work, std::function<void(co
         }
         if (!result) return;
         QMetaObject::invokeMethod(
-            this, [result = std::move(*result), done] { done(result); }, Qt::QueuedConnection);
+            this,
+            [result = std::move(*result), done, receiver] {
+                if (receiver) done(result);
+            },
+            Qt::QueuedConnection);
     });
 }
 

@@ -14,10 +14,10 @@ struct ThemeName {
     const char* name;
 };
 constexpr ThemeName kThemeNames[] = {
-    {IconId::New, "document-new"},       {IconId::Open, "document-open"},
-    {IconId::Save, "document-save"},     {IconId::Cut, "edit-cut"},
-    {IconId::Copy, "edit-copy"},         {IconId::Paste, "edit-paste"},
-    {IconId::Help, "help-contents"},     {IconId::WhatsThis, "help-whatsthis"},
+    {IconId::New, "document-new"},   {IconId::Open, "document-open"},
+    {IconId::Save, "document-save"}, {IconId::Cut, "edit-cut"},
+    {IconId::Copy, "edit-copy"},     {IconId::Paste, "edit-paste"},
+    {IconId::Help, "help-contents"}, {IconId::WhatsThis, "help-whatsthis"},
 };
 
 void DrawPage(QPainter& p, QRectF page) {
@@ -30,8 +30,10 @@ void DrawPage(QPainter& p, QRectF page) {
     path.lineTo(page.bottomLeft());
     path.closeSubpath();
     p.drawPath(path);
-    p.drawLine(QPointF(page.right() - fold, page.top()), QPointF(page.right() - fold, page.top() + fold));
-    p.drawLine(QPointF(page.right() - fold, page.top() + fold), QPointF(page.right(), page.top() + fold));
+    p.drawLine(QPointF(page.right() - fold, page.top()),
+               QPointF(page.right() - fold, page.top() + fold));
+    p.drawLine(QPointF(page.right() - fold, page.top() + fold),
+               QPointF(page.right(), page.top() + fold));
 }
 
 // One picture on a 16 by 16 grid.
@@ -135,7 +137,8 @@ QIcon ApplicationIcon() {
         p.drawRoundedRect(QRectF(13, 8, 38, 13), 2, 2);
         for (int row = 0; row < 4; ++row) {
             for (int column = 0; column < 3; ++column) {
-                p.setBrush(row == 3 && column == 2 ? QColor(0xe8, 0x8a, 0x3c) : QColor(0xdd, 0xe1, 0xe6));
+                p.setBrush(row == 3 && column == 2 ? QColor(0xe8, 0x8a, 0x3c)
+                                                   : QColor(0xdd, 0xe1, 0xe6));
                 p.drawRoundedRect(QRectF(13 + column * 13.5, 26 + row * 8.5, 11, 6.5), 1.5, 1.5);
             }
         }

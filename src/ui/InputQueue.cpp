@@ -49,8 +49,8 @@ bool InputQueue::eventFilter(QObject* watched, QEvent* event) {
     if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !MustWait()) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || !window_ || widget->window() != window_) return false;
-    pending_.push_back({{}, std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent*>(event->clone())),
-                        watched});
+    pending_.push_back(
+        {{}, std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent*>(event->clone())), watched});
     return true;
 }
 
@@ -62,7 +62,8 @@ void InputQueue::Drain() {
         pending_.pop_front();
         if (next.action) {
             next.action();
-        } else if (QObject* target = next.target ? next.target.data() : QApplication::focusWidget()) {
+        } else if (QObject* target =
+                       next.target ? next.target.data() : QApplication::focusWidget()) {
             QApplication::sendEvent(target, next.key.get());
         }
     }

@@ -15,8 +15,8 @@ constexpr int kRows[] = {4, 20, 36, 52, 68, 84};
 constexpr int kKeyWidth = 16, kKeyHeight = 12;
 constexpr int kFormWidth = 106, kFormHeight = 99;
 
-constexpr KeyPadKey Key(const char* label, int number, KeyAction action, const char* text, int column,
-                        int row) {
+constexpr KeyPadKey Key(const char* label, int number, KeyAction action, const char* text,
+                        int column, int row) {
     return {label, number, action, text, kColumns[column], kRows[row], kKeyWidth};
 }
 
@@ -109,7 +109,8 @@ void CKeyPadDialog::PlaceButtons() {
         const KeyPadKey& key = button->Key();
         const QSize origin = DialogUnits(*this, key.x, key.y);
         const QSize size = DialogUnits(*this, key.width, kKeyHeight);
-        button->setGeometry(left + origin.width(), top + origin.height(), size.width(), size.height());
+        button->setGeometry(left + origin.width(), top + origin.height(), size.width(),
+                            size.height());
     }
 }
 

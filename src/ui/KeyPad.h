@@ -19,7 +19,7 @@ enum class KeyAction {
 
 struct KeyPadKey {
     const char* label;
-    int number;     // command number: its status-line prompt and tool tip
+    int number;  // command number: its status-line prompt and tool tip
     KeyAction action;
     const char* text;  // what Insert types or Command runs
     int x, y, width;   // dialog units on the pad's form, 12 high

@@ -13,7 +13,6 @@
 #include <QWhatsThis>
 
 #include "objects/Locale.h"
-#include "units/UnitDatabase.h"
 #include "ui/BreakKey.h"
 #include "ui/CommandCatalog.h"
 #include "ui/CommandEdit.h"
@@ -31,12 +30,14 @@
 #include "ui/StackDisplay.h"
 #include "ui/StatusLine.h"
 #include "ui/TarselView.h"
+#include "units/UnitDatabase.h"
 
 namespace tarsel::ui {
 namespace {
 
-constexpr std::initializer_list<int> kToolBarButtons = {
-    kFileNew, kFileOpen, kFileSave, 0, kEditCut, kEditCopy, kEditPaste, 0, kHelpTopics, kHelpWhatsThis};
+constexpr std::initializer_list<int> kToolBarButtons = {kFileNew,    kFileOpen,     kFileSave,  0,
+                                                        kEditCut,    kEditCopy,     kEditPaste, 0,
+                                                        kHelpTopics, kHelpWhatsThis};
 
 // A window placed where no screen shows it any more is moved back onto the nearest one.
 QRect OnScreen(QRect rectangle) {
@@ -45,8 +46,10 @@ QRect OnScreen(QRect rectangle) {
     if (!screen) return rectangle;
     const QRect available = screen->availableGeometry();
     rectangle.setSize(rectangle.size().boundedTo(available.size()));
-    rectangle.moveLeft(std::clamp(rectangle.left(), available.left(), available.right() - rectangle.width() + 1));
-    rectangle.moveTop(std::clamp(rectangle.top(), available.top(), available.bottom() - rectangle.height() + 1));
+    rectangle.moveLeft(
+        std::clamp(rectangle.left(), available.left(), available.right() - rectangle.width() + 1));
+    rectangle.moveTop(
+        std::clamp(rectangle.top(), available.top(), available.bottom() - rectangle.height() + 1));
     return rectangle;
 }
 
@@ -69,8 +72,11 @@ CMainFrame::CMainFrame(Engine& engine)
     engine_.Platform().SetDialogHost(dialogs_);
     CreateBars();
     menus_ = BuildMenuBar(
-        this, *actions_, [this](const QString& name) { Act([this, name] { view_->ExecuteCommand(name); }); },
-        [this](const QString& text, int back) { Act([this, text, back] { view_->InsertText(text, back); }); });
+        this, *actions_,
+        [this](const QString& name) { Act([this, name] { view_->ExecuteCommand(name); }); },
+        [this](const QString& text, int back) {
+            Act([this, text, back] { view_->InsertText(text, back); });
+        });
     ConnectActions();
     const QFontMetrics metrics(view_->font());
     setMinimumSize(200 * metrics.averageCharWidth() / 4, 160 * metrics.height() / 8);
@@ -162,7 +168,8 @@ void CMainFrame::ConnectActions() {
     on(kStop, [this] { Stop(); });
     on(kHelpWhatsThis, [] { QWhatsThis::enterWhatsThisMode(); });
     // Help, the options and the About box come with the program's help and options pages.
-    for (int number : {kHelpTopics, kViewOptions, kHelpAbout}) (*actions_)[number]->setEnabled(false);
+    for (int number : {kHelpTopics, kViewOptions, kHelpAbout})
+        (*actions_)[number]->setEnabled(false);
 
     const auto toggles = [this](int number, QWidget* bar) {
         QAction* action = (*actions_)[number];
@@ -189,10 +196,11 @@ void CMainFrame::ConnectActions() {
         Act([this, &key] { PressKey(key); });
         FocusEntryLine();
     });
-    connect(customToolBar_, &CCustomToolBar::toolPressed, this, [this](const CCustomTool& tool, int number) {
-        Act([this, tool, number] { PressTool(tool, number); });
-        FocusEntryLine();
-    });
+    connect(customToolBar_, &CCustomToolBar::toolPressed, this,
+            [this](const CCustomTool& tool, int number) {
+                Act([this, tool, number] { PressTool(tool, number); });
+                FocusEntryLine();
+            });
     connect(view_->StackDisplay(), &CStackDisplay::copyRequested, this,
             [this] { Act([this] { view_->CopySelectedLevel(); }); });
 
@@ -212,8 +220,10 @@ void CMainFrame::ConnectActions() {
 
     connect(qApp, &QApplication::focusChanged, this, &CMainFrame::UpdateEditActions);
     connect(view_->EntryLine(), &QLineEdit::selectionChanged, this, &CMainFrame::UpdateEditActions);
-    connect(view_->StackDisplay(), &CStackDisplay::selectionChanged, this, &CMainFrame::UpdateEditActions);
-    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::UpdateEditActions);
+    connect(view_->StackDisplay(), &CStackDisplay::selectionChanged, this,
+            &CMainFrame::UpdateEditActions);
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
+            &CMainFrame::UpdateEditActions);
     UpdateRecentFiles();
 }
 
@@ -313,7 +323,8 @@ void CMainFrame::FillToolsMenu() {
                                    if (names == variableNames_) return;
                                    variableNames_ = names;
                                    fillVariables();
-                               });
+                               },
+                               this);
 
     QMenu* tools = menus_.customTools;
     tools->clear();
@@ -329,7 +340,8 @@ void CMainFrame::FillToolsMenu() {
         QAction* action = tools->addAction(text);
         action->setData(number);
         action->setStatusTip(CustomToolPrompt(tool, number));
-        connect(action, &QAction::triggered, this, [this, tool, number] { Act([this, tool, number] { PressTool(tool, number); }); });
+        connect(action, &QAction::triggered, this,
+                [this, tool, number] { Act([this, tool, number] { PressTool(tool, number); }); });
     }
     tools->setEnabled(!customTools_.isEmpty());
 }
@@ -338,17 +350,18 @@ void CMainFrame::FillToolsMenu() {
 void CMainFrame::FillUnitsMenu() {
     const CUnitDatabase& units = UnitDatabase();
     QStringList unitNames;
-    for (size_t i = 0; i < units.GetCount(); ++i) unitNames.push_back(ToQString(units.GetAt(i).first));
+    for (size_t i = 0; i < units.GetCount(); ++i)
+        unitNames.push_back(ToQString(units.GetAt(i).first));
     FillInColumns(
         menus_.units, unitNames, kFirstUnit,
         [&units](int i) {
-            return tr("Insert Unit \"%1\"").arg(ToQString(units.GetAt(static_cast<size_t>(i)).second.description));
+            return tr("Insert Unit \"%1\"")
+                .arg(ToQString(units.GetAt(static_cast<size_t>(i)).second.description));
         },
         [this, unitNames](int i) {
             const QString name = unitNames[i];
             Act([this, name] { view_->InsertText(name); });
         });
-
 }
 
 void CMainFrame::UpdateRecentFiles() {
@@ -365,7 +378,8 @@ void CMainFrame::UpdateRecentFiles() {
         action->setStatusTip(files[i]);
         action->setToolTip(files[i]);
         const QString file = files[i];
-        connect(action, &QAction::triggered, this, [this, file] { Act([this, file] { documents_->OpenFile(file); }); });
+        connect(action, &QAction::triggered, this,
+                [this, file] { Act([this, file] { documents_->OpenFile(file); }); });
         menus_.file->insertAction(menus_.recentFiles, action);
         recentActions_.push_back(action);
     }
@@ -383,7 +397,8 @@ void CMainFrame::showEvent(QShowEvent* event) {
 
 void CMainFrame::RestoreLayout() {
     if (!isMinimized() && !isMaximized()) {
-        if (const auto rectangle = ReadWindowRectangle(geometry())) setGeometry(OnScreen(*rectangle));
+        if (const auto rectangle = ReadWindowRectangle(geometry()))
+            setGeometry(OnScreen(*rectangle));
     }
     if (IsOn(setting::kSaveState)) {
         restoreState(ReadDockState());
@@ -428,7 +443,8 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 
 void CMainFrame::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) view_->EntryLine()->setFocus();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        view_->EntryLine()->setFocus();
 }
 
 }  // namespace tarsel::ui

@@ -3,9 +3,9 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QKeySequence>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMainWindow>
 
 #include "engine/StringTable.h"
 #include "ui/CommandCatalog.h"
@@ -26,10 +26,12 @@ struct ActionInfo {
 
 const ActionInfo kActions[] = {
     {kFileNew, QT_TRANSLATE_NOOP("Menus", "&New"), QKeySequence(Qt::CTRL | Qt::Key_N), IconId::New},
-    {kFileOpen, QT_TRANSLATE_NOOP("Menus", "&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), IconId::Open},
+    {kFileOpen, QT_TRANSLATE_NOOP("Menus", "&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O),
+     IconId::Open},
     {kFileImport, QT_TRANSLATE_NOOP("Menus", "&Import..."), {}, {}},
     {kFileImportHp48, QT_TRANSLATE_NOOP("Menus", "&Import HP48..."), {}, {}},
-    {kFileSave, QT_TRANSLATE_NOOP("Menus", "&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), IconId::Save},
+    {kFileSave, QT_TRANSLATE_NOOP("Menus", "&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
+     IconId::Save},
     {kFileSaveAs, QT_TRANSLATE_NOOP("Menus", "Save &As..."), {}, {}},
     {kFileExport, QT_TRANSLATE_NOOP("Menus", "&Export..."), {}, {}},
     {kFileExportHp48, QT_TRANSLATE_NOOP("Menus", "&Export HP48..."), {}, {}},
@@ -37,8 +39,10 @@ const ActionInfo kActions[] = {
     {kEditUndo, QT_TRANSLATE_NOOP("Menus", "&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), {}},
     {kEditRedo, QT_TRANSLATE_NOOP("Menus", "&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y), {}},
     {kEditCut, QT_TRANSLATE_NOOP("Menus", "Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X), IconId::Cut},
-    {kEditCopy, QT_TRANSLATE_NOOP("Menus", "&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), IconId::Copy},
-    {kEditPaste, QT_TRANSLATE_NOOP("Menus", "&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), IconId::Paste},
+    {kEditCopy, QT_TRANSLATE_NOOP("Menus", "&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
+     IconId::Copy},
+    {kEditPaste, QT_TRANSLATE_NOOP("Menus", "&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V),
+     IconId::Paste},
     {kEditFirstItem, QT_TRANSLATE_NOOP("Menus", "&Edit First Item"), QKeySequence(Qt::Key_F2), {}},
     {kViewToolBar, QT_TRANSLATE_NOOP("Menus", "&Tool Bar"), {}, {}, true},
     {kViewKeyPad, QT_TRANSLATE_NOOP("Menus", "&Key Pad"), {}, {}, true},
@@ -47,8 +51,8 @@ const ActionInfo kActions[] = {
     {kViewStatusBar, QT_TRANSLATE_NOOP("Menus", "&Status Bar"), {}, {}, true},
     {kViewOptions, QT_TRANSLATE_NOOP("Menus", "&Options..."), {}, {}},
     {kHelpTopics, QT_TRANSLATE_NOOP("Menus", "Help &Topics"), {}, IconId::Help},
-    {kHelpWhatsThis, QT_TRANSLATE_NOOP("Menus", "&What's This?"), QKeySequence(Qt::SHIFT | Qt::Key_F1),
-     IconId::WhatsThis},
+    {kHelpWhatsThis, QT_TRANSLATE_NOOP("Menus", "&What's This?"),
+     QKeySequence(Qt::SHIFT | Qt::Key_F1), IconId::WhatsThis},
     {kHelpAbout, QT_TRANSLATE_NOOP("Menus", "&About Tarsel"), {}, {}},
     {kMinimize, QT_TRANSLATE_NOOP("Menus", "Minimize"), QKeySequence(Qt::Key_Escape), {}},
     {kStop, QT_TRANSLATE_NOOP("Menus", "Stop"), {}, {}},
@@ -62,8 +66,9 @@ struct MenuLayout {
 const MenuLayout kFileMenu{QT_TRANSLATE_NOOP("Menus", "&File"),
                            {kFileNew, kFileOpen, kFileImport, kFileImportHp48, 0, kFileSave,
                             kFileSaveAs, kFileExport, kFileExportHp48, 0, -1, kFileExit}};
-const MenuLayout kEditMenu{QT_TRANSLATE_NOOP("Menus", "&Edit"),
-                           {kEditUndo, kEditRedo, 0, kEditCut, kEditCopy, kEditPaste, 0, kEditFirstItem}};
+const MenuLayout kEditMenu{
+    QT_TRANSLATE_NOOP("Menus", "&Edit"),
+    {kEditUndo, kEditRedo, 0, kEditCut, kEditCopy, kEditPaste, 0, kEditFirstItem}};
 const MenuLayout kViewMenu{QT_TRANSLATE_NOOP("Menus", "&View"),
                            {kViewToolBar, kViewKeyPad, kViewCustomToolBar, kViewModeSelectors,
                             kViewStatusBar, 0, kViewOptions}};
@@ -71,12 +76,18 @@ const MenuLayout kHelpMenu{QT_TRANSLATE_NOOP("Menus", "&Help"),
                            {kHelpTopics, kHelpWhatsThis, 0, kHelpAbout}};
 
 const char* const kCategories[] = {
-    QT_TRANSLATE_NOOP("Menus", "&General Calculation"), QT_TRANSLATE_NOOP("Menus", "&Trigonometry"),
-    QT_TRANSLATE_NOOP("Menus", "Stack and &Variable"),  QT_TRANSLATE_NOOP("Menus", "&Mode"),
-    QT_TRANSLATE_NOOP("Menus", "&Number"),              QT_TRANSLATE_NOOP("Menus", "&Conversion"),
-    QT_TRANSLATE_NOOP("Menus", "&Date and Time"),       QT_TRANSLATE_NOOP("Menus", "&Logical"),
-    QT_TRANSLATE_NOOP("Menus", "&Part"),                QT_TRANSLATE_NOOP("Menus", "&Integer"),
-    QT_TRANSLATE_NOOP("Menus", "M&atrix and Vector"),   QT_TRANSLATE_NOOP("Menus", "&Statistics"),
+    QT_TRANSLATE_NOOP("Menus", "&General Calculation"),
+    QT_TRANSLATE_NOOP("Menus", "&Trigonometry"),
+    QT_TRANSLATE_NOOP("Menus", "Stack and &Variable"),
+    QT_TRANSLATE_NOOP("Menus", "&Mode"),
+    QT_TRANSLATE_NOOP("Menus", "&Number"),
+    QT_TRANSLATE_NOOP("Menus", "&Conversion"),
+    QT_TRANSLATE_NOOP("Menus", "&Date and Time"),
+    QT_TRANSLATE_NOOP("Menus", "&Logical"),
+    QT_TRANSLATE_NOOP("Menus", "&Part"),
+    QT_TRANSLATE_NOOP("Menus", "&Integer"),
+    QT_TRANSLATE_NOOP("Menus", "M&atrix and Vector"),
+    QT_TRANSLATE_NOOP("Menus", "&Statistics"),
     QT_TRANSLATE_NOOP("Menus", "Tim&e Value of Money"),
 };
 
@@ -100,9 +111,9 @@ struct InsertKeyword {
     const char* text;
 };
 const InsertKeyword kKeywords[] = {
-    {32882, "&do"},   {32883, "e&lse"}, {32884, "e&nd"},   {32885, "&for"},    {32886, "&if"},
-    {32887, "if&err"}, {32888, "ne&xt"}, {32889, "&repeat"}, {32890, "st&art"}, {32891, "&step"},
-    {32892, "&then"}, {32893, "&until"}, {32894, "&while"},
+    {32882, "&do"},    {32883, "e&lse"},  {32884, "e&nd"},    {32885, "&for"},   {32886, "&if"},
+    {32887, "if&err"}, {32888, "ne&xt"},  {32889, "&repeat"}, {32890, "st&art"}, {32891, "&step"},
+    {32892, "&then"},  {32893, "&until"}, {32894, "&while"},
 };
 
 constexpr int kColumnLength = 25;
@@ -139,7 +150,8 @@ QMenu* FunctionsMenu(QWidget* window, const std::function<void(const QString&)>&
         action->setToolTip(command.description);
         action->setData(kFirstBuiltInCommand + i);
         const QString name = command.name;
-        QObject::connect(action, &QAction::triggered, window, [runCommand, name] { runCommand(name); });
+        QObject::connect(action, &QAction::triggered, window,
+                         [runCommand, name] { runCommand(name); });
     }
     return functions;
 }
@@ -153,14 +165,16 @@ QMenu* ToolsMenu(QWidget* window, MenuBar& bar,
         action->setStatusTip(CommandPrompt(symbol.number));
         const QString inserted = QString::fromLatin1(symbol.inserted);
         const int back = symbol.caretBack;
-        QObject::connect(action, &QAction::triggered, window, [insert, inserted, back] { insert(inserted, back); });
+        QObject::connect(action, &QAction::triggered, window,
+                         [insert, inserted, back] { insert(inserted, back); });
     }
     QMenu* keywords = tools->addMenu(MenuText(QT_TRANSLATE_NOOP("Menus", "Insert &Keywords")));
     for (const InsertKeyword& keyword : kKeywords) {
         QAction* action = keywords->addAction(QString::fromLatin1(keyword.text));
         action->setStatusTip(CommandPrompt(keyword.number));
         const QString inserted = QString::fromLatin1(keyword.text).remove(u'&');
-        QObject::connect(action, &QAction::triggered, window, [insert, inserted] { insert(inserted, 0); });
+        QObject::connect(action, &QAction::triggered, window,
+                         [insert, inserted] { insert(inserted, 0); });
     }
     bar.variables = tools->addMenu(MenuText(QT_TRANSLATE_NOOP("Menus", "&Global Variables")));
     bar.units = tools->addMenu(MenuText(QT_TRANSLATE_NOOP("Menus", "&Units")));
@@ -212,17 +226,20 @@ MenuBar BuildMenuBar(QWidget* window, const CommandActions& actions,
 }
 
 void FillInColumns(QMenu* menu, const QStringList& names, int firstNumber,
-                   const std::function<QString(int)>& prompt, const std::function<void(int)>& choose) {
+                   const std::function<QString(int)>& prompt,
+                   const std::function<void(int)>& choose) {
     menu->clear();
     // The columns of an earlier filling are menus of their own, which clear() leaves.
-    for (QMenu* column : menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) column->deleteLater();
+    for (QMenu* column : menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        column->deleteLater();
     const auto add = [&](QMenu* into, int position) {
         QString text = names[position];
         text.replace(u'&', QStringLiteral("&&"));
         QAction* action = into->addAction(text);
         action->setData(firstNumber + position);
         action->setStatusTip(prompt(position));
-        QObject::connect(action, &QAction::triggered, menu, [choose, position] { choose(position); });
+        QObject::connect(action, &QAction::triggered, menu,
+                         [choose, position] { choose(position); });
     };
     const int count = static_cast<int>(names.size());
     if (count <= kColumnLength) {

@@ -14,7 +14,8 @@ public:
     using QObject::QObject;
 
     virtual void ShowMessage(const QString& text) = 0;
-    virtual std::optional<QString> AskInput(const QString& prompt, const QString& text, int caret) = 0;
+    virtual std::optional<QString> AskInput(const QString& prompt, const QString& text,
+                                            int caret) = 0;
     virtual std::optional<int> AskChoice(const QString& prompt, const QStringList& items,
                                          int preselected) = 0;
 };

@@ -26,7 +26,8 @@ void ProgramDialogs::ShowMessage(const QString& text) {
     Show(box);
 }
 
-std::optional<QString> ProgramDialogs::AskInput(const QString& prompt, const QString& text, int caret) {
+std::optional<QString> ProgramDialogs::AskInput(const QString& prompt, const QString& text,
+                                                int caret) {
     CInputDialog dialog(prompt, text, caret, window_);
     if (!Show(dialog)) return std::nullopt;
     return dialog.Text();

@@ -78,8 +78,8 @@ std::optional<Text> QtPlatform::FormatTime(const LocalTime& time) {
     // The long format has the seconds; the calculator's times have no time zone.
     QString format = QLocale::system().timeFormat(QLocale::LongFormat);
     format.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b\\s*")));
-    return ToText(QLocale::system().toString(QTime(time.hour, time.minute, time.second),
-                                             format.trimmed()));
+    return ToText(
+        QLocale::system().toString(QTime(time.hour, time.minute, time.second), format.trimmed()));
 }
 
 template <class R>
@@ -130,9 +130,8 @@ void QtPlatform::MessageBox(const Text& text) {
 std::optional<Text> QtPlatform::Input(const Text& prompt, const Text& defaultText, int caret) {
     if (!host_) return Platform::Input(prompt, defaultText, caret);
     const auto answer = AskWindow<QString>(
-        [prompt = ToQString(prompt), text = ToQString(defaultText), caret](ProgramDialogHost& host) {
-            return host.AskInput(prompt, text, caret);
-        });
+        [prompt = ToQString(prompt), text = ToQString(defaultText),
+         caret](ProgramDialogHost& host) { return host.AskInput(prompt, text, caret); });
     if (!answer) return std::nullopt;
     return ToText(*answer);
 }
@@ -142,9 +141,10 @@ std::optional<int> QtPlatform::Choose(const Text& prompt, const std::vector<Text
     if (!host_) return Platform::Choose(prompt, items, preselected);
     QStringList texts;
     for (const Text& item : items) texts.push_back(ToQString(item));
-    return AskWindow<int>([prompt = ToQString(prompt), texts, preselected](ProgramDialogHost& host) {
-        return host.AskChoice(prompt, texts, preselected);
-    });
+    return AskWindow<int>(
+        [prompt = ToQString(prompt), texts, preselected](ProgramDialogHost& host) {
+            return host.AskChoice(prompt, texts, preselected);
+        });
 }
 
 void QtPlatform::RequestClose() {

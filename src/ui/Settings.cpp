@@ -33,8 +33,10 @@ void UseIniFile(bool ini) {
 
 std::unique_ptr<QSettings> OpenSettings() {
     if (g_iniFile) {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-        return std::make_unique<QSettings>(folder + QStringLiteral("/Tarsel.ini"), QSettings::IniFormat);
+        const QString folder =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        return std::make_unique<QSettings>(folder + QStringLiteral("/Tarsel.ini"),
+                                           QSettings::IniFormat);
     }
     return std::make_unique<QSettings>(QStringLiteral("Quenby"), QStringLiteral("Tarsel"));
 }
@@ -60,15 +62,18 @@ CustomToolList LoadCustomTools() {
     CustomToolList tools;
     for (int i = 0; i < count; ++i) {
         const QString fallback = i == 0 && sqrt >= 0 ? commands.At(sqrt).name : QString();
-        tools.push_back({store->value(Key(kToolBar, QStringLiteral("Button %1").arg(i)), fallback).toString(),
-                         ReadInt(*store, Key(kToolBar, QStringLiteral("Button Type %1").arg(i)), kToolCommand)});
+        tools.push_back(
+            {store->value(Key(kToolBar, QStringLiteral("Button %1").arg(i)), fallback).toString(),
+             ReadInt(*store, Key(kToolBar, QStringLiteral("Button Type %1").arg(i)),
+                     kToolCommand)});
     }
     return tools;
 }
 
 void SaveCustomTools(const CustomToolList& tools) {
     const auto store = OpenSettings();
-    store->setValue(Key(kToolBar, QStringLiteral("Number of Buttons")), static_cast<int>(tools.size()));
+    store->setValue(Key(kToolBar, QStringLiteral("Number of Buttons")),
+                    static_cast<int>(tools.size()));
     for (qsizetype i = 0; i < tools.size(); ++i) {
         store->setValue(Key(kToolBar, QStringLiteral("Button %1").arg(i)), tools[i].text);
         store->setValue(Key(kToolBar, QStringLiteral("Button Type %1").arg(i)), tools[i].type);
@@ -110,7 +115,8 @@ QStringList ReadRecentFiles() {
     const auto store = OpenSettings();
     QStringList files;
     for (int i = 1; i <= kRecentFileCount; ++i) {
-        const QString file = store->value(QStringLiteral("Recent File List/File%1").arg(i)).toString();
+        const QString file =
+            store->value(QStringLiteral("Recent File List/File%1").arg(i)).toString();
         if (!file.isEmpty()) files.push_back(file);
     }
     return files;

@@ -36,7 +36,8 @@ Pcm OpenDevice() {
     (void)quieted;
     snd_pcm_t* pcm = nullptr;
     // Opened without waiting: a device another program holds must not hang the note.
-    if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return nullptr;
+    if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
+        return nullptr;
     Pcm device(pcm);
     if (snd_pcm_nonblock(pcm, 0) < 0) return nullptr;
     if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate, 1,
@@ -90,7 +91,8 @@ bool PlayTone(double frequency, milliseconds duration, const std::function<bool(
         const auto until = steady_clock::now() + duration;
         while (steady_clock::now() < until) {
             if (stopped()) return false;
-            std::this_thread::sleep_for(std::min<steady_clock::duration>(kChunk, until - steady_clock::now()));
+            std::this_thread::sleep_for(
+                std::min<steady_clock::duration>(kChunk, until - steady_clock::now()));
         }
         return true;
     }

@@ -34,8 +34,9 @@ CStackDisplay::CStackDisplay(Engine& engine, QWidget* parent)
     : QAbstractScrollArea(parent), engine_(engine) {
     setObjectName(QStringLiteral("StackDisplay"));
     setAccessibleName(tr("Stack"));
-    setWhatsThis(tr("The stack, level 1 at the bottom. Select a level and press Ctrl+C to "
-                    "copy it as text."));
+    setWhatsThis(
+        tr("The stack, level 1 at the bottom. Select a level and press Ctrl+C to "
+           "copy it as text."));
     setFont(DisplayFont());
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -123,7 +124,8 @@ void CStackDisplay::paintEvent(QPaintEvent*) {
     // Deep levels have labels wider than "000: "; they are widened rather than cut.
     int labelWidth = labelWidth_;
     if (!rows.isEmpty())
-        labelWidth = std::max(labelWidth, fontMetrics().horizontalAdvance(rows.back().label + u' '));
+        labelWidth =
+            std::max(labelWidth, fontMetrics().horizontalAdvance(rows.back().label + u' '));
     const int width = viewport()->width();
     const int margin = fontMetrics().averageCharWidth() / 2;
     int y = viewport()->height() - rowHeight_;
@@ -191,8 +193,8 @@ void CStackDisplay::ScrollRows(qsizetype rows) {
 void CStackDisplay::KeepTopFilled() {
     if (anchor_.level == 1 && anchor_.linesBelow == 0) return;
     const QList<LaidOutRow> rows = LayOut();
-    const auto empty = std::count_if(rows.begin(), rows.end(),
-                                     [](const LaidOutRow& row) { return !row.object; });
+    const auto empty =
+        std::count_if(rows.begin(), rows.end(), [](const LaidOutRow& row) { return !row.object; });
     if (empty > 0) {
         anchor_.linesBelow -= empty;
         while (anchor_.linesBelow < 0 && anchor_.level > 1) {
@@ -238,15 +240,18 @@ void CStackDisplay::RequestMissingTexts() {
         [first, count](CalculatorCore& core) { return core.Levels(first, count); },
         [this, generation](const LevelPage& answer) {
             requesting_ = false;
-            if (answer.generation != generation_ || generation != generation_) return;
-            if (texts_.size() > kHeldLevels) texts_.clear();
-            for (qsizetype i = 0; i < answer.levels.size(); ++i)
-                texts_.insert(answer.first + i, answer.levels[i]);
-            KeepTopFilled();
-            SyncScrollBar();
-            viewport()->update();
+            // Texts of another stack than the one shown now are of no use.
+            if (answer.generation == generation_ && generation == generation_) {
+                if (texts_.size() > kHeldLevels) texts_.clear();
+                for (qsizetype i = 0; i < answer.levels.size(); ++i)
+                    texts_.insert(answer.first + i, answer.levels[i]);
+                KeepTopFilled();
+                SyncScrollBar();
+                viewport()->update();
+            }
             RequestMissingTexts();
-        });
+        },
+        this);
 }
 
 qint64 CStackDisplay::SelectedLevel() const {
@@ -300,9 +305,9 @@ void CStackDisplay::EnsureSelectionVisible() {
     for (qsizetype i = 0; i < std::min<qsizetype>(rows.size(), whole); ++i)
         if (rows[i].position == *selection_) return;
     const RowPosition& row = *selection_;
-    const bool below = row.level < anchor_.level ||
-                       (row.level == anchor_.level &&
-                        row.line > LineCount(row.level) - 1 - anchor_.linesBelow);
+    const bool below =
+        row.level < anchor_.level ||
+        (row.level == anchor_.level && row.line > LineCount(row.level) - 1 - anchor_.linesBelow);
     anchor_ = {std::min(row.level, std::max<qint64>(depth_, 1)),
                row.level > depth_ ? 0 : LineCount(row.level) - 1 - row.line};
     if (!below) ScrollRows(-(whole - 1));

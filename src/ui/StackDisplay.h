@@ -31,7 +31,7 @@ public:
     };
     // A row as it shows, for tests and accessibility.
     struct Row {
-        QString label;   // "%3d:" on the first row of a level, empty on its continuation rows
+        QString label;  // "%3d:" on the first row of a level, empty on its continuation rows
         QString text;
         qint64 level = 0;  // 0 for a row above the stack
     };

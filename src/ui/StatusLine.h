@@ -33,7 +33,7 @@ private:
     QLabel* text_;
     QToolButton* stop_;
     QTimer delay_;
-    bool busyLong_ = false;   // busy for longer than a moment
+    bool busyLong_ = false;  // busy for longer than a moment
     bool asking_ = false;
     bool waitCursor_ = false;
 };

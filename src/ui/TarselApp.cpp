@@ -5,13 +5,13 @@
 #include <cstdio>
 
 #include "objects/Locale.h"
-#include "units/UnitDatabase.h"
 #include "ui/CommandLine.h"
 #include "ui/DocumentActions.h"
 #include "ui/Engine.h"
 #include "ui/MainFrame.h"
 #include "ui/QtPlatform.h"
 #include "ui/Settings.h"
+#include "units/UnitDatabase.h"
 
 namespace tarsel::ui {
 
@@ -33,7 +33,8 @@ int RunApplication(int argc, char** argv) {
         return 0;
     }
     if (info.registerServer || info.unregisterServer) {
-        std::fputs("tarsel: registering with the desktop is not available in this version\n", stderr);
+        std::fputs("tarsel: registering with the desktop is not available in this version\n",
+                   stderr);
         return 2;
     }
     // A file that does not exist is forgotten: the calculator starts untitled, without a word.

@@ -65,8 +65,10 @@ CTarselView::CTarselView(Engine& engine, InputQueue& input, QWidget* parent)
 
     connect(entry_, &CCommandEdit::operatorTyped, this, &CTarselView::OnOperatorTyped);
     connect(entry_, &CCommandEdit::enterPressed, this, &CTarselView::Enter);
-    connect(entry_, &CCommandEdit::dropPressed, this, [this] { ExecuteText(QStringLiteral("drop")); });
-    connect(entry_, &CCommandEdit::swapPressed, this, [this] { ExecuteText(QStringLiteral("swap")); });
+    connect(entry_, &CCommandEdit::dropPressed, this,
+            [this] { ExecuteText(QStringLiteral("drop")); });
+    connect(entry_, &CCommandEdit::swapPressed, this,
+            [this] { ExecuteText(QStringLiteral("swap")); });
     connect(display_, &CStackDisplay::keyForEntryLine, this, [this](QKeyEvent* event) {
         entry_->setFocus();
         const std::unique_ptr<QEvent> copy(event->clone());
@@ -103,7 +105,8 @@ void CTarselView::ExecuteText(std::function<EntryText(CalculatorCore&)> read,
             } else if (outcome.succeeded) {
                 entry_->clear();
             }
-        });
+        },
+        this);
 }
 
 void CTarselView::ExecuteCommand(const QString& name) {
@@ -182,7 +185,8 @@ void CTarselView::EditFirstItem() {
             entry_->setText(*text);
             entry_->selectAll();
             FocusEntryLine();
-        });
+        },
+        this);
 }
 
 void CTarselView::CopySelectedLevel() {
@@ -196,7 +200,8 @@ void CTarselView::CopySelectedLevel() {
         },
         [](const std::optional<QString>& text) {
             if (text) QApplication::clipboard()->setText(*text);
-        });
+        },
+        this);
 }
 
 void CTarselView::UpdateDisplay(const ViewState& state) {

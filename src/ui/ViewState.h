@@ -18,14 +18,14 @@ struct LevelPage {
 struct ViewState {
     quint64 generation = 0;  // changes whenever the stack may have changed
     qint64 depth = 0;
-    LevelPage page;          // from level 1, as far as a page of the display goes
-    QString status;          // the error line of the last entry, or the idle prompt
-    bool failed = false;     // the last entry ended with an error
-    int displayMode = 0;     // the four modes, each its position in its selector
+    LevelPage page;       // from level 1, as far as a page of the display goes
+    QString status;       // the error line of the last entry, or the idle prompt
+    bool failed = false;  // the last entry ended with an error
+    int displayMode = 0;  // the four modes, each its position in its selector
     int base = 3;
     int angleMode = 2;
     int coordinateMode = 0;
-    QString path;            // the document's file; empty while untitled
+    QString path;  // the document's file; empty while untitled
     bool modified = false;
     bool canUndo = false;
     bool canRedo = false;

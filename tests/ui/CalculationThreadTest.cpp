@@ -19,7 +19,8 @@ using CalculationThreadTest = WindowTest;
 TEST_F(CalculationThreadTest, ProgramDialogsWaitForTheirAnswers) {
     AnswerNextDialog([](QWidget* dialog) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Program Input"));
-        EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("Prompt"))->text(), QStringLiteral("Name?"));
+        EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("Prompt"))->text(),
+                  QStringLiteral("Name?"));
         auto* edit = dialog->findChild<QLineEdit*>();
         EXPECT_EQ(edit->cursorPosition(), 3);
         QTest::keyClicks(edit, QStringLiteral("xyz"));
@@ -123,12 +124,15 @@ TEST_F(CalculationThreadTest, ProgramsRecurseAsDeepAsTheThreadAllows) {
     Enter(QStringLiteral("2500 r"));
     EXPECT_EQ(Stack(), QStringList{"0"});
     Enter(QStringLiteral("<< r >> 'r' sto r"));
-    EXPECT_TRUE(Status().endsWith(QStringLiteral(" error:  Internal Tarsel error."))) << Status().toStdString();
+    EXPECT_TRUE(Status().endsWith(QStringLiteral(" error:  Internal Tarsel error.")))
+        << Status().toStdString();
     EXPECT_EQ(Stack(), QStringList{"0"});
 }
 
 TEST_F(CalculationThreadTest, OffClosesTheWindowAfterItsLine) {
-    AnswerNextDialog([](QWidget* dialog) { qobject_cast<QMessageBox*>(dialog)->button(QMessageBox::No)->click(); });
+    AnswerNextDialog([](QWidget* dialog) {
+        qobject_cast<QMessageBox*>(dialog)->button(QMessageBox::No)->click();
+    });
     Enter(QStringLiteral("1 off 2"));
     EXPECT_TRUE(QTest::qWaitFor([this] { return !Frame().isVisible(); }, 5000)) << "still open";
 }

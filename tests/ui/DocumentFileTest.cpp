@@ -19,7 +19,9 @@ using ::tarsel::testing::TemporaryFolder;
 
 class DocumentFileTest : public WindowTest {
 protected:
-    QString PathOf(const char* name) const { return QString::fromStdString((folder_ / name).string()); }
+    QString PathOf(const char* name) const {
+        return QString::fromStdString((folder_ / name).string());
+    }
 
     // File > Save As, answering the file dialog with `file`.
     void SaveAs(const QString& file) {
@@ -36,18 +38,23 @@ protected:
     }
     // Runs `action` and answers the message boxes it shows, one button each in turn;
     // answers their texts.
-    QStringList Answering(QList<QMessageBox::StandardButton> buttons, const std::function<void()>& action) {
+    QStringList Answering(QList<QMessageBox::StandardButton> buttons,
+                          const std::function<void()>& action) {
         auto texts = std::make_shared<QStringList>();
         QPointer<QTimer> timer = new QTimer(&Frame());
         timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer = timer.data(), texts, buttons]() mutable {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible() || buttons.isEmpty()) return;
-            texts->push_back(box->text());
-            QAbstractButton* button = box->button(buttons.takeFirst());
-            if (button) button->click(); else box->close();
-            if (buttons.isEmpty()) timer->deleteLater();
-        });
+        QObject::connect(
+            timer, &QTimer::timeout, timer, [timer = timer.data(), texts, buttons]() mutable {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box || !box->isVisible() || buttons.isEmpty()) return;
+                texts->push_back(box->text());
+                QAbstractButton* button = box->button(buttons.takeFirst());
+                if (button)
+                    button->click();
+                else
+                    box->close();
+                if (buttons.isEmpty()) timer->deleteLater();
+            });
         timer->start();
         action();
         EXPECT_TRUE(WaitIdle());
@@ -104,11 +111,13 @@ TEST_F(DocumentFileTest, ProblemsWithFilesAreToldAndNothingIsLost) {
         damaged << "not a document";
     }
     Enter(QStringLiteral("1"));
-    const QStringList opened = Answering({QMessageBox::No, QMessageBox::Ok},
-                                         [this] { Frame().Documents().OpenFile(PathOf("damaged.TRS")); });
+    const QStringList opened = Answering({QMessageBox::No, QMessageBox::Ok}, [this] {
+        Frame().Documents().OpenFile(PathOf("damaged.TRS"));
+    });
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened[0], QStringLiteral("Save changes to Untitled?"));
-    EXPECT_TRUE(opened[1].endsWith(QStringLiteral("Unexpected file format."))) << opened[1].toStdString();
+    EXPECT_TRUE(opened[1].endsWith(QStringLiteral("Unexpected file format.")))
+        << opened[1].toStdString();
     EXPECT_TRUE(Stack().isEmpty());
     EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Tarsel - Untitled"));
 

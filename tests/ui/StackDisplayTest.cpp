@@ -72,7 +72,8 @@ TEST_F(StackDisplayTest, ADeepStackShowsLevelOneAndScrollsToItsTop) {
     EXPECT_EQ(bar->value(), bar->maximum());
 
     bar->setValue(0);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !Display()->VisibleRows().front().text.isEmpty(); }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([this] { return !Display()->VisibleRows().front().text.isEmpty(); }));
     rows = Display()->VisibleRows();
     EXPECT_EQ(rows.front().label, QStringLiteral("100000:"));
     EXPECT_EQ(rows.front().text, QStringLiteral("1"));
@@ -80,7 +81,8 @@ TEST_F(StackDisplayTest, ADeepStackShowsLevelOneAndScrollsToItsTop) {
     // The keyboard reaches the bottom again, and a new line scrolls level 1 into view.
     Display()->setFocus();
     QTest::keyClick(Display(), Qt::Key_End);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return Display()->VisibleRows().back().text == "100000"; }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([this] { return Display()->VisibleRows().back().text == "100000"; }));
     bar->setValue(bar->maximum() / 2);
     Enter(QStringLiteral("+"));
     EXPECT_EQ(Display()->VisibleRows().back().text, QStringLiteral("199999"));

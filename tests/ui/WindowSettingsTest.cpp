@@ -28,12 +28,14 @@ QString ConfigFolder() {
 
 TEST_F(WindowSettingsTest, AFreshStoreGivesTheDefaults) {
     const std::pair<IntSetting, int> defaults[] = {
-        {setting::kBeep, 1},           {setting::kAutoSave, 0},          {setting::kFixedDigits, 2},
-        {setting::kSingleInstance, 0}, {setting::kSaveState, 1},         {setting::kStayOnTop, 0},
-        {setting::kFlatToolBars, 0},   {setting::kThousandsSeparator, 0}, {setting::kShowModes, 1},
-        {setting::kFontSize, 10},
+        {setting::kBeep, 1},         {setting::kAutoSave, 0},
+        {setting::kFixedDigits, 2},  {setting::kSingleInstance, 0},
+        {setting::kSaveState, 1},    {setting::kStayOnTop, 0},
+        {setting::kFlatToolBars, 0}, {setting::kThousandsSeparator, 0},
+        {setting::kShowModes, 1},    {setting::kFontSize, 10},
     };
-    for (const auto& [setting, value] : defaults) EXPECT_EQ(ReadSetting(setting), value) << setting.name;
+    for (const auto& [setting, value] : defaults)
+        EXPECT_EQ(ReadSetting(setting), value) << setting.name;
     EXPECT_EQ(LoadCustomTools(), (CustomToolList{{QStringLiteral("sqrt"), kToolCommand}}));
     EXPECT_TRUE(ReadRecentFiles().isEmpty());
 }
@@ -43,7 +45,8 @@ TEST_F(WindowSettingsTest, AFreshStoreGivesTheDefaults) {
 TEST_F(WindowSettingsTest, TheStoreLivesWhereTheSwitchSays) {
     WriteSetting(setting::kFixedDigits, 7);
     QSettings native(ConfigFolder() + QStringLiteral("/Quenby/Tarsel.conf"), QSettings::IniFormat);
-    EXPECT_EQ(native.value(QStringLiteral("Settings/Fixed Digits")).toString(), QStringLiteral("7"));
+    EXPECT_EQ(native.value(QStringLiteral("Settings/Fixed Digits")).toString(),
+              QStringLiteral("7"));
 
     UseIniFile(true);
     EXPECT_EQ(ReadSetting(setting::kFixedDigits), 2);
@@ -146,7 +149,8 @@ TEST_F(WindowSettingsTest, NoButtonsMeansAnEmptyBar) {
 TEST_F(WindowSettingsTest, GlobalVariablesInColumnsOf25) {
     Enter(QStringLiteral("1 30 for j j \"v\" j ->str + obj-> sto next"));
     Frame().FillToolsMenu();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Frame().Menus().variables->actions().size() == 2; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return Frame().Menus().variables->actions().size() == 2; }));
     const QList<QAction*> columns = Frame().Menus().variables->actions();
     EXPECT_EQ(columns[0]->text(), QStringLiteral("v1 \u2013 v25"));
     EXPECT_EQ(columns[1]->text(), QStringLiteral("v26 \u2013 v30"));
