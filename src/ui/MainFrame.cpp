@@ -30,6 +30,7 @@
 #include "ui/StackDisplay.h"
 #include "ui/StatusLine.h"
 #include "ui/TarselView.h"
+#include "ui/ToolsMenus.h"
 #include "units/UnitDatabase.h"
 
 namespace tarsel::ui {
@@ -193,12 +194,12 @@ void CMainFrame::ConnectActions() {
     (*actions_)[kViewStatusBar]->setChecked(true);
 
     connect(keyPad_, &CKeyPadDialog::keyPressed, this, [this](const KeyPadKey& key) {
-        Act([this, &key] { PressKey(key); });
+        Act([this, &key] { view_->PressKey(key); });
         FocusEntryLine();
     });
     connect(customToolBar_, &CCustomToolBar::toolPressed, this,
             [this](const CCustomTool& tool, int number) {
-                Act([this, tool, number] { PressTool(tool, number); });
+                Act([this, tool, number] { view_->PressTool(tool, number); });
                 FocusEntryLine();
             });
     connect(view_->StackDisplay(), &CStackDisplay::copyRequested, this,
@@ -215,8 +216,13 @@ void CMainFrame::ConnectActions() {
     });
     connect(dialogs_, &ProgramDialogs::askingChanged, status_, &StatusLine::SetAsking);
     connect(documents_, &DocumentActions::recentFilesChanged, this, &CMainFrame::UpdateRecentFiles);
+    tools_ = new ToolsMenus(engine_, menus_, this);
     connect(menus_.tools, &QMenu::aboutToShow, this, &CMainFrame::FillToolsMenu);
-    FillUnitsMenu();
+    connect(tools_, &ToolsMenus::insertRequested, this,
+            [this](const QString& text) { Act([this, text] { view_->InsertText(text); }); });
+    connect(tools_, &ToolsMenus::toolPressed, this, [this](const CCustomTool& tool, int number) {
+        Act([this, tool, number] { view_->PressTool(tool, number); });
+    });
 
     connect(qApp, &QApplication::focusChanged, this, &CMainFrame::UpdateEditActions);
     connect(view_->EntryLine(), &QLineEdit::selectionChanged, this, &CMainFrame::UpdateEditActions);
@@ -238,40 +244,6 @@ void CMainFrame::Stop() {
 void CMainFrame::FocusEntryLine() {
     if (!isActiveWindow()) activateWindow();
     view_->EntryLine()->setFocus();
-}
-
-void CMainFrame::PressKey(const KeyPadKey& key) {
-    const QString text = QString::fromLatin1(key.text);
-    switch (key.action) {
-        case KeyAction::Insert:
-            view_->InsertText(text);
-            break;
-        case KeyAction::InsertDecimal:
-            view_->InsertText(QChar(GetLocaleCharacters().decimalPoint));
-            break;
-        case KeyAction::Command:
-            view_->ExecuteCommand(text);
-            break;
-        case KeyAction::Enter:
-            view_->Enter();
-            break;
-        case KeyAction::Drop:
-            view_->Drop();
-            break;
-        case KeyAction::Swap:
-            view_->Swap();
-            break;
-    }
-}
-
-void CMainFrame::PressTool(const CCustomTool& tool, int number) {
-    if (number >= kFirstBuiltInCommand && number < kFirstCustomTool) {
-        view_->ExecuteCommand(CommandCatalog::Instance().At(number - kFirstBuiltInCommand).name);
-    } else if (tool.type == kToolText) {
-        view_->InsertText(tool.text);
-    } else {
-        view_->ExecuteCommand(tool.text);
-    }
 }
 
 void CMainFrame::OnStateChanged() {
@@ -307,61 +279,7 @@ void CMainFrame::UpdateEditActions() {
 }
 
 void CMainFrame::FillToolsMenu() {
-    const auto fillVariables = [this] {
-        FillInColumns(
-            menus_.variables, variableNames_, kFirstVariable,
-            [this](int i) { return tr("Recall Variable \"%1\"").arg(variableNames_[i]); },
-            [this](int i) {
-                const QString name = variableNames_[i];
-                Act([this, name] { view_->InsertText(name); });
-            });
-        menus_.variables->setEnabled(!variableNames_.isEmpty());
-    };
-    fillVariables();
-    engine_.Query<QStringList>([](CalculatorCore& core) { return core.VariableNames(); },
-                               [this, fillVariables](const QStringList& names) {
-                                   if (names == variableNames_) return;
-                                   variableNames_ = names;
-                                   fillVariables();
-                               },
-                               this);
-
-    QMenu* tools = menus_.customTools;
-    tools->clear();
-    for (qsizetype i = 0; i < customTools_.size(); ++i) {
-        const CCustomTool tool = customTools_[i];
-        if (tool.type == kToolSeparator) {
-            tools->addSeparator();
-            continue;
-        }
-        const int number = CustomToolNumber(tool, static_cast<int>(i));
-        QString text = tool.text;
-        text.replace(u'&', QStringLiteral("&&"));
-        QAction* action = tools->addAction(text);
-        action->setData(number);
-        action->setStatusTip(CustomToolPrompt(tool, number));
-        connect(action, &QAction::triggered, this,
-                [this, tool, number] { Act([this, tool, number] { PressTool(tool, number); }); });
-    }
-    tools->setEnabled(!customTools_.isEmpty());
-}
-
-// The unit table never changes while the program runs: its menu is filled once.
-void CMainFrame::FillUnitsMenu() {
-    const CUnitDatabase& units = UnitDatabase();
-    QStringList unitNames;
-    for (size_t i = 0; i < units.GetCount(); ++i)
-        unitNames.push_back(ToQString(units.GetAt(i).first));
-    FillInColumns(
-        menus_.units, unitNames, kFirstUnit,
-        [&units](int i) {
-            return tr("Insert Unit \"%1\"")
-                .arg(ToQString(units.GetAt(static_cast<size_t>(i)).second.description));
-        },
-        [this, unitNames](int i) {
-            const QString name = unitNames[i];
-            Act([this, name] { view_->InsertText(name); });
-        });
+    tools_->Refill(customTools_);
 }
 
 void CMainFrame::UpdateRecentFiles() {

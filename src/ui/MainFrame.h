@@ -22,7 +22,7 @@ class Engine;
 class InputQueue;
 class ProgramDialogs;
 class StatusLine;
-struct KeyPadKey;
+class ToolsMenus;
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
@@ -60,10 +60,7 @@ private:
     void OnBusyChanged(bool busy);
     void UpdateEditActions();
     void UpdateRecentFiles();
-    void FillUnitsMenu();
     void FocusEntryLine();
-    void PressKey(const KeyPadKey& key);
-    void PressTool(const CCustomTool& tool, int number);
     void RestoreLayout();
     void SaveLayout();
     // Runs `action` now or after the calculation that runs (see InputQueue).
@@ -81,9 +78,9 @@ private:
     CKeyPadDialog* keyPad_ = nullptr;
     QDockWidget* keyPadDock_ = nullptr;
     MenuBar menus_;
+    ToolsMenus* tools_ = nullptr;
     QList<QAction*> recentActions_;
     CustomToolList customTools_;
-    QStringList variableNames_;  // as last heard from the calculation thread
     bool shown_ = false;
     bool closePending_ = false;   // close once the running line has ended
     bool closeApproved_ = false;  // the unsaved-changes question has been settled

@@ -9,11 +9,15 @@
 
 #include "engine/StringTable.h"
 #include "objects/Locale.h"
+#include "ui/CommandCatalog.h"
 #include "ui/CommandEdit.h"
+#include "ui/CommandNumbers.h"
+#include "ui/CustomToolBar.h"
 #include "ui/EditDialog.h"
 #include "ui/Engine.h"
 #include "ui/EntryText.h"
 #include "ui/InputQueue.h"
+#include "ui/KeyPad.h"
 #include "ui/QtText.h"
 #include "ui/Settings.h"
 #include "ui/Sound.h"
@@ -148,6 +152,40 @@ void CTarselView::Drop() {
 void CTarselView::Swap() {
     if (!entry_->text().isEmpty()) ExecuteText(entry_->text());
     ExecuteText(QStringLiteral("swap"));
+}
+
+void CTarselView::PressKey(const KeyPadKey& key) {
+    const QString text = QString::fromLatin1(key.text);
+    switch (key.action) {
+        case KeyAction::Insert:
+            InsertText(text);
+            break;
+        case KeyAction::InsertDecimal:
+            InsertText(QChar(GetLocaleCharacters().decimalPoint));
+            break;
+        case KeyAction::Command:
+            ExecuteCommand(text);
+            break;
+        case KeyAction::Enter:
+            Enter();
+            break;
+        case KeyAction::Drop:
+            Drop();
+            break;
+        case KeyAction::Swap:
+            Swap();
+            break;
+    }
+}
+
+void CTarselView::PressTool(const CCustomTool& tool, int number) {
+    if (number >= kFirstBuiltInCommand && number < kFirstCustomTool) {
+        ExecuteCommand(CommandCatalog::Instance().At(number - kFirstBuiltInCommand).name);
+    } else if (tool.type == kToolText) {
+        InsertText(tool.text);
+    } else {
+        ExecuteCommand(tool.text);
+    }
 }
 
 void CTarselView::ChooseMode(int selector, int item) {

@@ -18,6 +18,8 @@ class CCommandEdit;
 class CStackDisplay;
 class Engine;
 class InputQueue;
+struct CCustomTool;
+struct KeyPadKey;
 struct ViewState;
 
 class CTarselView : public QWidget {
@@ -50,6 +52,10 @@ public:
     void Drop();
     // The key pad's Swap: enters a typed entry first, then swaps.
     void Swap();
+
+    // A key of the key pad, and a button of the custom tool bar with its command number.
+    void PressKey(const KeyPadKey& key);
+    void PressTool(const CCustomTool& tool, int number);
 
     // The extended entry dialog on the entry line's text.
     void OpenExtendedEntry();
