@@ -12,11 +12,8 @@
 #include <QToolButton>
 #include <QWhatsThis>
 
-#include "objects/Locale.h"
 #include "ui/BreakKey.h"
-#include "ui/CommandCatalog.h"
 #include "ui/CommandEdit.h"
-#include "ui/CommandNumbers.h"
 #include "ui/CustomToolBar.h"
 #include "ui/DocumentActions.h"
 #include "ui/Engine.h"
@@ -25,13 +22,11 @@
 #include "ui/KeyPad.h"
 #include "ui/ProgramDialogs.h"
 #include "ui/QtPlatform.h"
-#include "ui/QtText.h"
 #include "ui/Settings.h"
 #include "ui/StackDisplay.h"
 #include "ui/StatusLine.h"
 #include "ui/TarselView.h"
 #include "ui/ToolsMenus.h"
-#include "units/UnitDatabase.h"
 
 namespace tarsel::ui {
 namespace {
