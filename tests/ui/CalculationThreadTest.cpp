@@ -48,6 +48,10 @@ TEST_F(CalculationThreadTest, ProgramDialogsWaitForTheirAnswers) {
     Enter(QStringLiteral("clear \"Pick\" { { \"one\" 1 } { \"two\" 2 } } 1 choose"));
     EXPECT_EQ(Stack(), (QStringList{"2", "1"}));
 
+    AnswerNextDialog([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+    Enter(QStringLiteral("clear \"Pick\" { 1 2 3 } 2 choose"));
+    EXPECT_EQ(Stack(), QStringList{"0"});
+
     AnswerNextDialog([](QWidget* dialog) {
         auto* box = qobject_cast<QMessageBox*>(dialog);
         ASSERT_NE(box, nullptr);
