@@ -8,6 +8,5 @@ inline constexpr int kFirstBuiltInCommand = 200;  // + position in the command t
 inline constexpr int kFirstCustomTool = 500;      // + position on the custom tool bar
 inline constexpr int kFirstVariable = 800;        // + position in the variable list
 inline constexpr int kFirstUnit = 1100;           // + position in the unit table
-inline constexpr int kRangeSize = 300;
 
 }  // namespace tarsel::ui

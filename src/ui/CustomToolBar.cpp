@@ -46,10 +46,8 @@ CCustomToolBar::CCustomToolBar(QWidget* parent) : QToolBar(tr("Custom Key Pad"),
 
 void CCustomToolBar::Rebuild(const CustomToolList& tools) {
     clear();
-    buttonCount_ = 0;
     for (qsizetype i = 0; i < tools.size(); ++i) {
         const CCustomTool& tool = tools[i];
-        ++buttonCount_;
         if (tool.type == kToolSeparator) {
             addSeparator();
             continue;

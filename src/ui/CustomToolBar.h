@@ -24,7 +24,6 @@ public:
 
     // Replaces the buttons by those of `tools`, in order.
     void Rebuild(const CustomToolList& tools);
-    int ButtonCount() const { return buttonCount_; }
     void SetFlat(bool flat);
 
 signals:
@@ -32,7 +31,6 @@ signals:
     void toolPressed(const tarsel::ui::CCustomTool& tool, int number);
 
 private:
-    int buttonCount_ = 0;
     bool flat_ = false;
 };
 

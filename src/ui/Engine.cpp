@@ -46,7 +46,6 @@ void Engine::Run(std::function<void(CalculatorCore&)> work) {
 
 void Engine::Stop() {
     stops_.Request();
-    emit stopRequested();
 }
 
 void Engine::Post(std::function<void()> job) {

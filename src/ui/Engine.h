@@ -55,7 +55,6 @@ public:
 signals:
     void busyChanged(bool busy);
     void stateChanged();
-    void stopRequested();
     // A running program asked to close the window (`off`).
     void closeRequested();
 

@@ -34,12 +34,9 @@ public:
     CTarselView& View() const { return *view_; }
     DocumentActions& Documents() const { return *documents_; }
     InputQueue& Input() const { return *input_; }
-    ProgramDialogs& Dialogs() const { return *dialogs_; }
     StatusLine& Status() const { return *status_; }
     CCustomToolBar& CustomToolBar() const { return *customToolBar_; }
     CKeyPadDialog& KeyPad() const { return *keyPad_; }
-    QDockWidget& KeyPadDock() const { return *keyPadDock_; }
-    QToolBar& ToolBar() const { return *toolBar_; }
     QAction* Action(int number) const { return (*actions_)[number]; }
     const MenuBar& Menus() const { return menus_; }
 

@@ -22,8 +22,6 @@ public:
 
     // Cancels the dialog that is open, if any.
     void CloseDialog();
-    // The open dialog, for tests.
-    QDialog* OpenDialog() const { return open_; }
 
 signals:
     // A dialog opened or closed: while one is open the program waits for the user.

@@ -44,7 +44,6 @@ public:
 
     // The level of the selected row when it shows an object; 0 otherwise.
     qint64 SelectedLevel() const;
-    std::optional<RowPosition> Selection() const { return selection_; }
     void Select(std::optional<RowPosition> row);
 
     // The rows in view, from the top.
