@@ -181,7 +181,8 @@ void CMainFrame::ConnectActions() {
     toggles(kViewKeyPad, keyPadDock_);
     toggles(kViewCustomToolBar, customToolBar_);
     connect((*actions_)[kViewStatusBar], &QAction::toggled, status_, &QWidget::setVisible);
-    connect((*actions_)[kViewModeSelectors], &QAction::toggled, this, [this](bool on) {
+    // Written only when the user chooses, not when the check mark is first set.
+    connect((*actions_)[kViewModeSelectors], &QAction::triggered, this, [this](bool on) {
         WriteSetting(setting::kShowModes, on ? 1 : 0);
         view_->SetShowModes(on);
     });

@@ -1,7 +1,9 @@
 #include "ui/StackDisplay.h"
 
 #include <QFontDatabase>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
@@ -264,6 +266,13 @@ void CStackDisplay::Select(std::optional<RowPosition> row) {
     selection_ = row;
     viewport()->update();
     emit selectionChanged();
+}
+
+void CStackDisplay::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    QAction* copy = menu.addAction(tr("&Copy"), this, &CStackDisplay::copyRequested);
+    copy->setEnabled(SelectedLevel() > 0);
+    menu.exec(event->globalPos());
 }
 
 void CStackDisplay::mousePressEvent(QMouseEvent* event) {

@@ -55,7 +55,7 @@ signals:
     void selectionChanged();
     // A key the display does not use itself: it belongs to the entry line.
     void keyForEntryLine(QKeyEvent* event);
-    // Ctrl+C with a level selected (the main window's Copy does the same).
+    // Copy chosen from the display's context menu.
     void copyRequested();
 
 protected:
@@ -65,6 +65,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // The bottom row: a level, and how many of its lines lie below the row.
