@@ -19,7 +19,8 @@ int RunApplication(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quenby"));
     QApplication::setApplicationName(QStringLiteral("Tarsel"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tarsel"));
+    // No display name: X11 window titles would gain it a second time, and the title is
+    // exactly "Tarsel - " and the document's.
     SetLocaleCharacters(SystemLocaleCharacters());
 
     CTRSCommandLineInfo info = ParseCommandLine(QApplication::arguments().mid(1));
