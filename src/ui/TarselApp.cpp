@@ -16,6 +16,13 @@
 namespace tarsel::ui {
 
 int RunApplication(int argc, char** argv) {
+    // Help needs no display: it is answered before Qt looks for one.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments.push_back(QString::fromLocal8Bit(argv[i]));
+    if (ParseCommandLine(arguments).help) {
+        std::fputs(qUtf8Printable(HelpText()), stdout);
+        return 0;
+    }
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quenby"));
     QApplication::setApplicationName(QStringLiteral("Tarsel"));
@@ -28,10 +35,6 @@ int RunApplication(int argc, char** argv) {
         std::fprintf(stderr, "tarsel: %s\nTry 'tarsel --help' for more information.\n",
                      qUtf8Printable(info.error));
         return 2;
-    }
-    if (info.help) {
-        std::fputs(qUtf8Printable(HelpText()), stdout);
-        return 0;
     }
     if (info.registerServer || info.unregisterServer) {
         std::fputs("tarsel: registering with the desktop is not available in this version\n",
