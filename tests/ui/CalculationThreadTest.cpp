@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "WindowFixture.h"
 #include "ui/ProgramDialogs.h"
@@ -64,26 +65,37 @@ TEST_F(CalculationThreadTest, ProgramDialogsWaitForTheirAnswers) {
     EXPECT_EQ(Status(), QStringLiteral("For Help, press F1"));
 }
 
-// Ctrl+Break reaches Qt under X11 as a key without a key code, known only by its keysym.
-TEST_F(CalculationThreadTest, CtrlBreakStopsARunawayLineWhileTheWindowAnswers) {
-    Enter(QStringLiteral("1"));
-    Entry()->setText(QStringLiteral("iferr do 0 until 0 end then 2 end"));
-    QTest::keyClick(Entry(), Qt::Key_Return);
-    EXPECT_TRUE(TheEngine().IsBusy());
-    // The window repaints, resizes and takes keys meanwhile; the Stop button shows.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return Frame().Status().ShowsStop(); }, 2000));
-    const QSize size = Frame().size();
-    Frame().resize(size + QSize(40, 30));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Frame().size() == size + QSize(40, 30); }, 2000));
-    EXPECT_TRUE(TheEngine().IsBusy());
-
+// Ctrl+Break reaches Qt under X11 as a key without a key code, known only by its keysym;
+// laptops without a Break key have the Stop button.
+TEST_F(CalculationThreadTest, CtrlBreakAndStopEndARunawayLineWhileTheWindowAnswers) {
+    const QString runaway = QStringLiteral("iferr do 0 until 0 end then 2 end");
     QKeyEvent breakKey(QEvent::KeyPress, 0, Qt::ControlModifier, 0x6e, 0xff6b, 0x4);
-    QApplication::sendEvent(Entry(), &breakKey);
-    ASSERT_TRUE(WaitIdle(5000));
-    EXPECT_EQ(Status(), QStringLiteral("DO error:  Calculation stopped at user's request."));
-    EXPECT_EQ(Entry()->text(), QStringLiteral("iferr do 0 until 0 end then 2 end"));
-    EXPECT_EQ(Stack(), QStringList{"1"});
-    EXPECT_FALSE(Frame().Status().ShowsStop());
+    const std::function<void()> stops[] = {
+        [&] { QApplication::sendEvent(Entry(), &breakKey); },
+        [&] {
+            QTest::mouseClick(Frame().findChild<QToolButton*>(QStringLiteral("StopButton")),
+                              Qt::LeftButton);
+        },
+    };
+    Enter(QStringLiteral("1"));
+    for (const auto& stop : stops) {
+        Entry()->setText(runaway);
+        QTest::keyClick(Entry(), Qt::Key_Return);
+        EXPECT_TRUE(TheEngine().IsBusy());
+        // The window repaints, resizes and takes keys meanwhile; the Stop button shows.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return Frame().Status().ShowsStop(); }, 2000));
+        const QSize size = Frame().size();
+        Frame().resize(size + QSize(40, 30));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Frame().size() == size + QSize(40, 30); }, 2000));
+        EXPECT_TRUE(TheEngine().IsBusy());
+
+        stop();
+        ASSERT_TRUE(WaitIdle(5000));
+        EXPECT_EQ(Status(), QStringLiteral("DO error:  Calculation stopped at user's request."));
+        EXPECT_EQ(Entry()->text(), runaway);
+        EXPECT_EQ(Stack(), QStringList{"1"});
+        EXPECT_FALSE(Frame().Status().ShowsStop());
+    }
 
     // A break while nothing runs does not reach the next line.
     QApplication::sendEvent(Entry(), &breakKey);
