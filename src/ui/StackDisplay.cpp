@@ -123,11 +123,12 @@ void CStackDisplay::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     const QPalette& colors = palette();
     const QList<LaidOutRow> rows = LayOut();
-    // Deep levels have labels wider than "000: "; they are widened rather than cut.
+    // Deep levels have labels wider than "000: "; they are widened rather than cut. The top
+    // row has the highest level, but may be a continuation row without its label.
     int labelWidth = labelWidth_;
     if (!rows.isEmpty())
-        labelWidth =
-            std::max(labelWidth, fontMetrics().horizontalAdvance(rows.back().label + u' '));
+        labelWidth = std::max(labelWidth, fontMetrics().horizontalAdvance(
+                                              Label(rows.back().position.level) + u' '));
     const int width = viewport()->width();
     const int margin = fontMetrics().averageCharWidth() / 2;
     int y = viewport()->height() - rowHeight_;
