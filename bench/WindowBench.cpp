@@ -41,22 +41,32 @@ public:
     Engine& TheEngine() { return engine_; }
     CTarselView& View() { return frame_.View(); }
     void Repaint() { frame_.View().StackDisplay()->viewport()->repaint(); }
+    // Until the calculation thread has answered, and the display painted with the answer.
+    void Settle() {
+        WaitIdle(engine_);
+        Repaint();
+    }
 
 private:
     Engine engine_;
     CMainFrame frame_;
 };
 
+// Each path on an empty stack and on one of a million levels, timed by the clock: the work
+// is shared with the calculation thread.
+void EmptyAndDeep(benchmark::internal::Benchmark* run) {
+    run->Arg(0)->Arg(1'000'000)->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
 void BM_WindowRefill(benchmark::State& state) {
     DeepWindow window(state.range(0));
     for (auto _ : state) {
         // A job that changes nothing still brings a new state and its page.
         window.TheEngine().Run([](CalculatorCore&) {});
-        WaitIdle(window.TheEngine());
-        window.Repaint();
+        window.Settle();
     }
 }
-BENCHMARK(BM_WindowRefill)->Arg(0)->Arg(1'000'000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowRefill)->Apply(EmptyAndDeep);
 
 // The display's own part of a refill: the new state shown and painted.
 void BM_StackDisplayRefill(benchmark::State& state) {
@@ -67,11 +77,7 @@ void BM_StackDisplayRefill(benchmark::State& state) {
         window.Repaint();
     }
 }
-BENCHMARK(BM_StackDisplayRefill)
-    ->Arg(0)
-    ->Arg(1'000'000)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StackDisplayRefill)->Apply(EmptyAndDeep);
 
 void BM_WindowEnterOnePlus(benchmark::State& state) {
     DeepWindow window(state.range(0) + 1);
@@ -80,15 +86,10 @@ void BM_WindowEnterOnePlus(benchmark::State& state) {
         entry->setText(QStringLiteral("1 +"));
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(entry, &enter);
-        WaitIdle(window.TheEngine());
-        window.Repaint();
+        window.Settle();
     }
 }
-BENCHMARK(BM_WindowEnterOnePlus)
-    ->Arg(0)
-    ->Arg(1'000'000)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowEnterOnePlus)->Apply(EmptyAndDeep);
 
 }  // namespace
 

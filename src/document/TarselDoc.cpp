@@ -148,10 +148,14 @@ std::optional<FileFailure> CTarselDoc::Save(const fs::path& file) {
     return std::nullopt;
 }
 
-CloseAction CTarselDoc::BeforeClose(bool autoSave) const {
-    if (!modified_) return CloseAction::Proceed;
+CloseAction CloseActionFor(bool modified, bool hasPath, bool autoSave) {
+    if (!modified) return CloseAction::Proceed;
     if (!autoSave) return CloseAction::Ask;
-    return path_.empty() ? CloseAction::Discard : CloseAction::Save;
+    return hasPath ? CloseAction::Save : CloseAction::Discard;
+}
+
+CloseAction CTarselDoc::BeforeClose(bool autoSave) const {
+    return CloseActionFor(modified_, !path_.empty(), autoSave);
 }
 
 std::optional<Text> CTarselDoc::CopyLevel(size_t level) {

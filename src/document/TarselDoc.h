@@ -31,6 +31,11 @@ enum class CloseAction {
     Ask,      // ask the user whether to save the changes
 };
 
+// The unsaved-changes rule: with `autoSave` on, changes go to the document's own path or,
+// without one, are dropped; otherwise the user is asked. A front end that only knows the
+// document's state from afar asks this directly.
+CloseAction CloseActionFor(bool modified, bool hasPath, bool autoSave);
+
 // A path whose name ends in a doubled ".TRS.TRS" (any case) loses the second one.
 std::filesystem::path RepairPath(const std::filesystem::path& path);
 
@@ -71,8 +76,7 @@ public:
     bool IsModified() const { return modified_; }
     void SetModified(bool modified = true) { modified_ = modified; }
 
-    // The unsaved-changes rule: with `autoSave` on, changes go to the document's own
-    // path or, without one, are dropped; otherwise the user is asked.
+    // CloseActionFor this document.
     CloseAction BeforeClose(bool autoSave) const;
 
     // The text of stack level `level` (1 = top) for the clipboard: plain form, every

@@ -107,7 +107,7 @@ bool Platform::Sleep(std::chrono::milliseconds duration) {
     using namespace std::chrono;
     const auto until = steady_clock::now() + duration;
     while (steady_clock::now() < until) {
-        if (g_abortRequested.load(std::memory_order_relaxed)) return false;
+        if (IsStopPending()) return false;
         std::this_thread::sleep_for(
             std::min<steady_clock::duration>(milliseconds(10), until - steady_clock::now()));
     }
@@ -123,6 +123,10 @@ bool Platform::IsAbortRequested() {
     // every command.
     return g_abortRequested.load(std::memory_order_relaxed) &&
            g_abortRequested.exchange(false, std::memory_order_relaxed);
+}
+
+bool Platform::IsStopPending() {
+    return g_abortRequested.load(std::memory_order_relaxed);
 }
 
 LocaleCharacters Platform::GetLocaleCharacters() {

@@ -52,6 +52,8 @@ public:
 
     // Break poll: true when the user asked to stop since the previous poll.
     virtual bool IsAbortRequested();
+    // Whether a stop is asked for, without taking the request: what Sleep watches.
+    virtual bool IsStopPending();
 
     // Locale: characters of numbers and lists, date order, classification of letters.
     virtual LocaleCharacters GetLocaleCharacters();

@@ -43,7 +43,6 @@ void CalculatorCore::Redo() {
 
 ViewState CalculatorCore::NewState(int pageLevels) {
     const CDocData& doc = document_.Data();
-    texts_.ForgetDropped();
     ViewState state;
     state.generation = ++generation_;
     state.depth = static_cast<qint64>(doc.Depth());
@@ -68,6 +67,7 @@ LevelPage CalculatorCore::Levels(qint64 first, int count) {
     page.generation = generation_;
     page.first = first;
     const qint64 last = std::min<qint64>(static_cast<qint64>(doc.Depth()), first + count - 1);
+    texts_.BeginPage();
     for (qint64 level = first; level <= last; ++level)
         page.levels.push_back(texts_.Lines(doc.Level(static_cast<size_t>(level))));
     return page;

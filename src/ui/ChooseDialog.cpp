@@ -1,12 +1,8 @@
 #include "ui/ChooseDialog.h"
 
-#include <QDialogButtonBox>
-#include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
-#include <QVBoxLayout>
 
-#include "ui/DialogUnits.h"
+#include "ui/DialogParts.h"
 
 namespace tarsel::ui {
 
@@ -15,10 +11,6 @@ CChooseDialog::CChooseDialog(const QString& prompt, const QStringList& items, in
     : QDialog(parent), list_(new QListWidget(this)) {
     setObjectName(QStringLiteral("ProgramChoice"));
     setWindowTitle(tr("Program Choice"));
-    auto* label = new QLabel(prompt, this);
-    label->setObjectName(QStringLiteral("Prompt"));
-    label->setTextFormat(Qt::PlainText);
-    label->setBuddy(list_);
     list_->addItems(items);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     if (preselected >= 0 && preselected < list_->count()) {
@@ -28,14 +20,7 @@ CChooseDialog::CChooseDialog(const QString& prompt, const QStringList& items, in
         list_->clearSelection();
     }
     connect(list_, &QListWidget::itemActivated, this, &QDialog::accept);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label);
-    layout->addWidget(list_);
-    layout->addWidget(buttons);
+    LayOutDialog(*this, prompt, list_, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     resize(DialogUnits(*this, 292, 174));
 }
 

@@ -1,8 +1,9 @@
 #include "ui/CommandEdit.h"
 
+#include <QAction>
 #include <QKeyEvent>
+#include <algorithm>
 
-#include "objects/Locale.h"
 #include "ui/EntryText.h"
 
 namespace tarsel::ui {
@@ -10,32 +11,8 @@ namespace {
 
 constexpr QStringView kOperators = u"+-*/^!";
 
-QChar DecimalSeparator() {
-    return QChar(GetLocaleCharacters().decimalPoint);
-}
-
 bool IsDecimalKey(int key) {
     return key == Qt::Key_Period || key == Qt::Key_Comma;
-}
-
-// Window commands that must reach the main window even from the entry line, where a
-// plain text field would take them for its own undo, clipboard or cursor keys.
-bool IsWindowShortcut(const QKeyEvent* event) {
-    if (event->modifiers() != Qt::ControlModifier) return false;
-    switch (event->key()) {
-        case Qt::Key_Z:
-        case Qt::Key_Y:
-        case Qt::Key_X:
-        case Qt::Key_C:
-        case Qt::Key_V:
-        case Qt::Key_N:
-        case Qt::Key_O:
-        case Qt::Key_S:
-        case Qt::Key_Q:
-            return true;
-        default:
-            return false;
-    }
 }
 
 }  // namespace
@@ -52,7 +29,7 @@ CCommandEdit::CCommandEdit(QWidget* parent) : QLineEdit(parent) {
 bool CCommandEdit::event(QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (IsWindowShortcut(key)) return false;  // left to the main window's shortcut
+        if (IsWindowShortcut(*key)) return false;  // left to the main window's shortcut
         const auto control = key->modifiers() & Qt::ControlModifier;
         if (control &&
             (key->key() == Qt::Key_A || key->key() == Qt::Key_E || key->key() == Qt::Key_U)) {
@@ -61,6 +38,15 @@ bool CCommandEdit::event(QEvent* event) {
         }
     }
     return QLineEdit::event(event);
+}
+
+// The window's commands reach it even from here, where a plain text field would take
+// their keys for its own undo, clipboard or cursor keys.
+bool CCommandEdit::IsWindowShortcut(const QKeyEvent& event) const {
+    const QKeySequence pressed(event.keyCombination());
+    const QList<QAction*> actions = window()->actions();
+    return std::any_of(actions.begin(), actions.end(),
+                       [&](const QAction* action) { return action->shortcut() == pressed; });
 }
 
 bool CCommandEdit::InsertSpecial(QKeyEvent* event) {
@@ -106,7 +92,7 @@ void CCommandEdit::keyPressEvent(QKeyEvent* event) {
     if (typed.size() == 1 && kOperators.contains(typed[0]) &&
         !(event->modifiers() & Qt::ControlModifier)) {
         const QString entry = text();
-        if (entry.isEmpty() || IsEnteredBeforeCommand(entry, DecimalSeparator())) {
+        if (entry.isEmpty() || IsEnteredBeforeCommand(entry)) {
             emit operatorTyped(entry, typed[0]);
             return;
         }

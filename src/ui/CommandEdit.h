@@ -25,6 +25,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Whether the key is the shortcut of one of the window's commands.
+    bool IsWindowShortcut(const QKeyEvent& event) const;
     // The keys that insert a character of their own instead of what they would type.
     bool InsertSpecial(QKeyEvent* event);
 };

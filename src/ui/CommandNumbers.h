@@ -9,4 +9,8 @@ inline constexpr int kFirstCustomTool = 500;      // + position on the custom to
 inline constexpr int kFirstVariable = 800;        // + position in the variable list
 inline constexpr int kFirstUnit = 1100;           // + position in the unit table
 
+constexpr bool IsBuiltInCommand(int number) {
+    return number >= kFirstBuiltInCommand && number < kFirstCustomTool;
+}
+
 }  // namespace tarsel::ui

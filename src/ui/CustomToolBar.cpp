@@ -5,6 +5,7 @@
 
 #include "ui/CommandCatalog.h"
 #include "ui/CommandNumbers.h"
+#include "ui/Menus.h"
 
 namespace tarsel::ui {
 namespace {
@@ -24,19 +25,36 @@ int CustomToolNumber(const CCustomTool& tool, int position) {
     return kFirstCustomTool + position;
 }
 
-QString CustomToolPrompt(const CCustomTool& tool, int number) {
-    if (number >= kFirstBuiltInCommand && number < kFirstCustomTool)
-        return CommandCatalog::Instance().At(number - kFirstBuiltInCommand).description;
-    if (tool.type == kToolText)
-        return CCustomToolBar::tr("Insert Custom Text \"%1\"").arg(tool.text);
-    return CCustomToolBar::tr("Execute Custom Command \"%1\"").arg(tool.text);
-}
-
-QString CustomToolTip(const CCustomTool& tool, int number) {
-    if (number >= kFirstBuiltInCommand && number < kFirstCustomTool)
-        return CommandCatalog::Instance().At(number - kFirstBuiltInCommand).description;
-    if (tool.type == kToolText) return CCustomToolBar::tr("Insert \"%1\"").arg(tool.text);
-    return CCustomToolBar::tr("Execute \"%1\"").arg(tool.text);
+void AddCustomTools(QWidget& widget, const CustomToolList& tools,
+                    const std::function<void(const CCustomTool&, int)>& pressed) {
+    for (qsizetype i = 0; i < tools.size(); ++i) {
+        const CCustomTool& tool = tools[i];
+        auto* action = new QAction(&widget);
+        widget.addAction(action);
+        if (tool.type == kToolSeparator) {
+            action->setSeparator(true);
+            continue;
+        }
+        const int number = CustomToolNumber(tool, static_cast<int>(i));
+        action->setText(EscapeAmpersands(tool.text.left(kMaxLabel)));
+        action->setObjectName(QStringLiteral("CustomTool%1").arg(i));
+        action->setData(number);
+        if (IsBuiltInCommand(number)) {
+            const QString& description =
+                CommandCatalog::Instance().At(number - kFirstBuiltInCommand).description;
+            action->setStatusTip(description);
+            action->setToolTip(description);
+        } else if (tool.type == kToolText) {
+            action->setStatusTip(CCustomToolBar::tr("Insert Custom Text \"%1\"").arg(tool.text));
+            action->setToolTip(CCustomToolBar::tr("Insert \"%1\"").arg(tool.text));
+        } else {
+            action->setStatusTip(
+                CCustomToolBar::tr("Execute Custom Command \"%1\"").arg(tool.text));
+            action->setToolTip(CCustomToolBar::tr("Execute \"%1\"").arg(tool.text));
+        }
+        QObject::connect(action, &QAction::triggered, &widget,
+                         [pressed, tool, number] { pressed(tool, number); });
+    }
 }
 
 CCustomToolBar::CCustomToolBar(QWidget* parent) : QToolBar(tr("Custom Key Pad"), parent) {
@@ -45,35 +63,28 @@ CCustomToolBar::CCustomToolBar(QWidget* parent) : QToolBar(tr("Custom Key Pad"),
 }
 
 void CCustomToolBar::Rebuild(const CustomToolList& tools) {
-    clear();
-    for (qsizetype i = 0; i < tools.size(); ++i) {
-        const CCustomTool& tool = tools[i];
-        if (tool.type == kToolSeparator) {
-            addSeparator();
-            continue;
-        }
-        const int number = CustomToolNumber(tool, static_cast<int>(i));
-        QString label = tool.text.left(kMaxLabel);
-        label.replace(u'&', QStringLiteral("&&"));
-        QAction* action = addAction(label);
-        action->setObjectName(QStringLiteral("CustomTool%1").arg(i));
-        action->setStatusTip(CustomToolPrompt(tool, number));
-        action->setToolTip(CustomToolTip(tool, number));
-        connect(action, &QAction::triggered, this,
-                [this, tool, number] { emit toolPressed(tool, number); });
-        if (auto* button = qobject_cast<QToolButton*>(widgetForAction(action))) {
+    // clear() leaves the actions alive: they are children of the bar.
+    qDeleteAll(actions());
+    AddCustomTools(*this, tools,
+                   [this](const CCustomTool& tool, int number) { emit toolPressed(tool, number); });
+    for (QAction* action : actions())
+        if (auto* button = qobject_cast<QToolButton*>(widgetForAction(action)))
             button->setMinimumSize(kButtonSize);
-            button->setFocusPolicy(Qt::NoFocus);
-            button->setAutoRaise(flat_);
-        }
-    }
+    SetToolButtonStyle(*this, flat_);
 }
 
 void CCustomToolBar::SetFlat(bool flat) {
     flat_ = flat;
-    for (QAction* action : actions())
-        if (auto* button = qobject_cast<QToolButton*>(widgetForAction(action)))
+    SetToolButtonStyle(*this, flat);
+}
+
+void SetToolButtonStyle(QToolBar& bar, bool flat) {
+    for (QAction* action : bar.actions()) {
+        if (auto* button = qobject_cast<QToolButton*>(bar.widgetForAction(action))) {
             button->setAutoRaise(flat);
+            button->setFocusPolicy(Qt::NoFocus);
+        }
+    }
 }
 
 }  // namespace tarsel::ui

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QToolBar>
+#include <functional>
 
 #include "ui/CustomTool.h"
 
@@ -12,9 +13,15 @@ namespace tarsel::ui {
 // names (ignoring case) for a command button, else 500 + its position; none (-1) for a
 // separator.
 int CustomToolNumber(const CCustomTool& tool, int position);
-// Status-line prompt and tool tip of a custom tool button.
-QString CustomToolPrompt(const CCustomTool& tool, int number);
-QString CustomToolTip(const CCustomTool& tool, int number);
+// Adds `tools` in order to `widget`, the bar or the Tools menu's list: a separator for a
+// separator, else an action with the tool's label, its command number as data, its
+// status-line prompt and tool tip, which calls `pressed` when triggered.
+void AddCustomTools(QWidget& widget, const CustomToolList& tools,
+                    const std::function<void(const CCustomTool&, int number)>& pressed);
+
+// The buttons of a tool bar: framed, or flat (framed only under the pointer); never
+// taking the keyboard focus from the entry line.
+void SetToolButtonStyle(QToolBar& bar, bool flat);
 
 class CCustomToolBar : public QToolBar {
     Q_OBJECT

@@ -51,12 +51,17 @@ QStringList DisplayLines(const CItem& item) {
     return lines;
 }
 
-QStringList DisplayTexts::Lines(const CItem& item) {
+void DisplayTexts::BeginPage() {
     const QString modes = DisplayModes();
     if (modes != modes_ || remembered_.size() > kRememberedObjects) {
         remembered_.clear();
         modes_ = modes;
     }
+    std::erase_if(remembered_,
+                  [](const auto& entry) { return entry.second.object->RefCount() == 1; });
+}
+
+QStringList DisplayTexts::Lines(const CItem& item) {
     if (const auto found = remembered_.find(item.Get()); found != remembered_.end())
         return found->second.lines;
     QStringList lines = DisplayLines(item);
@@ -64,11 +69,6 @@ QStringList DisplayTexts::Lines(const CItem& item) {
     for (const QString& line : lines) length += line.size();
     if (length > kRememberedLength) remembered_.emplace(item.Get(), Entry{item, lines});
     return lines;
-}
-
-void DisplayTexts::ForgetDropped() {
-    std::erase_if(remembered_,
-                  [](const auto& entry) { return entry.second.object->RefCount() == 1; });
 }
 
 }  // namespace tarsel::ui

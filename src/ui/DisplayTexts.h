@@ -19,11 +19,11 @@ QStringList DisplayLines(const CItem& item);
 
 class DisplayTexts {
 public:
-    // Runs on the calculation thread, with the current document.
+    // Before the texts of a page, on the calculation thread: forgets what the current
+    // document's modes now show differently, and the texts of objects that only this
+    // still holds, so that a large object the user dropped does not stay for its text.
+    void BeginPage();
     QStringList Lines(const CItem& item);
-    // Lets go of the texts of objects that only this still holds, so that a large object
-    // the user dropped does not stay in memory for its text.
-    void ForgetDropped();
 
 private:
     struct Entry {

@@ -50,18 +50,17 @@ void DocumentActions::Warn(const QString& message) {
 }
 
 void DocumentActions::MaybeSaveThen(std::function<void()> proceed) {
-    const ViewState& state = engine_.State();
-    if (!state.modified) {
-        proceed();
-        return;
-    }
-    if (IsOn(setting::kAutoSave)) {
-        if (state.path.isEmpty()) {
+    const QString& path = engine_.State().path;
+    switch (CloseActionFor(engine_.State().modified, !path.isEmpty(), IsOn(setting::kAutoSave))) {
+        case CloseAction::Proceed:
+        case CloseAction::Discard:
             proceed();
-        } else {
-            SaveTo(state.path, std::move(proceed));
-        }
-        return;
+            return;
+        case CloseAction::Save:
+            SaveTo(path, std::move(proceed));
+            return;
+        case CloseAction::Ask:
+            break;
     }
     const auto answer = QMessageBox::question(
         window_, QStringLiteral("Tarsel"), tr("Save changes to %1?").arg(Title()),
@@ -69,12 +68,10 @@ void DocumentActions::MaybeSaveThen(std::function<void()> proceed) {
     if (answer == QMessageBox::No) {
         proceed();
     } else if (answer == QMessageBox::Yes) {
-        if (!state.path.isEmpty()) {
-            SaveTo(state.path, std::move(proceed));
-            return;
-        }
-        const QString file = ChooseFile(tr("Save As"), kDocumentFilter, QStringLiteral("TRS"),
-                                        FileDialog::Save, Title());
+        const QString file = !path.isEmpty()
+                                 ? path
+                                 : ChooseFile(tr("Save As"), kDocumentFilter, QStringLiteral("TRS"),
+                                              FileDialog::Save, Title());
         if (!file.isEmpty()) SaveTo(file, std::move(proceed));
     }
 }

@@ -1,12 +1,9 @@
 #include "ui/EditDialog.h"
 
-#include <QDialogButtonBox>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QShortcut>
-#include <QVBoxLayout>
 
-#include "ui/DialogUnits.h"
+#include "ui/DialogParts.h"
 
 namespace tarsel::ui {
 
@@ -17,16 +14,10 @@ CEditDialog::CEditDialog(const QString& text, QWidget* parent)
     edit_->setPlainText(text);
     edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edit_->moveCursor(QTextCursor::End);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     for (const QKeySequence& key :
          {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)})
         connect(new QShortcut(key, this), &QShortcut::activated, this, &QDialog::accept);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(edit_);
-    layout->addWidget(buttons);
+    LayOutDialog(*this, std::nullopt, edit_, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     resize(DialogUnits(*this, 292, 215));
 }
 

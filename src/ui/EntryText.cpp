@@ -1,5 +1,7 @@
 #include "ui/EntryText.h"
 
+#include "objects/Locale.h"
+
 namespace tarsel::ui {
 namespace {
 
@@ -32,8 +34,12 @@ bool IsIntegerEntry(const QString& text) {
     return true;
 }
 
-bool IsEnteredBeforeCommand(const QString& text, QChar decimalSeparator) {
-    return IsNumericEntry(text, decimalSeparator) || IsIntegerEntry(text);
+bool IsEnteredBeforeCommand(const QString& text) {
+    return IsNumericEntry(text, DecimalSeparator()) || IsIntegerEntry(text);
+}
+
+QChar DecimalSeparator() {
+    return QChar(GetLocaleCharacters().decimalPoint);
 }
 
 }  // namespace tarsel::ui

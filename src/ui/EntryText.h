@@ -10,7 +10,11 @@ namespace tarsel::ui {
 bool IsNumericEntry(const QString& text, QChar decimalSeparator);
 // A binary integer being typed: "#", then digits, letters a to f in either case, "h", "o".
 bool IsIntegerEntry(const QString& text);
-// Either of the two: the entry is run before an operator or a command.
-bool IsEnteredBeforeCommand(const QString& text, QChar decimalSeparator);
+// Either of the two, with the user's decimal separator: the entry is run before an
+// operator or a command.
+bool IsEnteredBeforeCommand(const QString& text);
+
+// The user's decimal separator, as the calculator reads and writes numbers.
+QChar DecimalSeparator();
 
 }  // namespace tarsel::ui

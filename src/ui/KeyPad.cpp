@@ -3,8 +3,8 @@
 #include <QEvent>
 
 #include "engine/StringTable.h"
-#include "objects/Locale.h"
-#include "ui/DialogUnits.h"
+#include "ui/DialogParts.h"
+#include "ui/EntryText.h"
 #include "ui/QtText.h"
 
 namespace tarsel::ui {
@@ -65,7 +65,7 @@ CKeyButton::CKeyButton(const KeyPadKey& key, QWidget* parent)
     setWhatsThis(prompt);
     setToolTip(tip);
     setAccessibleName(tip.isEmpty() ? text() : tip);
-    if (key.action == KeyAction::InsertDecimal) setText(QChar(GetLocaleCharacters().decimalPoint));
+    if (key.action == KeyAction::InsertDecimal) setText(DecimalSeparator());
 }
 
 CKeyPadDialog::CKeyPadDialog(QWidget* parent) : QWidget(parent) {

@@ -103,11 +103,7 @@ void CMainFrame::CreateBars() {
     addToolBar(Qt::LeftToolBarArea, customToolBar_);
     const bool flat = IsOn(setting::kFlatToolBars);
     customToolBar_->SetFlat(flat);
-    for (QAction* action : toolBar_->actions())
-        if (auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(action))) {
-            button->setAutoRaise(flat);
-            button->setFocusPolicy(Qt::NoFocus);
-        }
+    SetToolButtonStyle(*toolBar_, flat);
 
     keyPad_ = new CKeyPadDialog;
     keyPadDock_ = new QDockWidget(tr("Key Pad"), this);
@@ -156,7 +152,7 @@ void CMainFrame::ConnectActions() {
         }
     });
     act(kEditPaste, [this] {
-        view_->EntryLine()->setFocus();
+        view_->FocusEntryLine();
         view_->EntryLine()->paste();
     });
     act(kEditFirstItem, [this] { view_->EditFirstItem(); });
@@ -236,10 +232,10 @@ void CMainFrame::Stop() {
     dialogs_->CloseDialog();
 }
 
-// After a click on a floating bar, typing goes on in the entry line.
+// After a click on a floating bar, typing goes on in the entry line of the main window.
 void CMainFrame::FocusEntryLine() {
     if (!isActiveWindow()) activateWindow();
-    view_->EntryLine()->setFocus();
+    view_->FocusEntryLine();
 }
 
 void CMainFrame::OnStateChanged() {
@@ -286,8 +282,7 @@ void CMainFrame::UpdateRecentFiles() {
     recentActions_.clear();
     const QStringList files = ReadRecentFiles();
     for (qsizetype i = 0; i < files.size(); ++i) {
-        QString name = QFileInfo(files[i]).fileName();
-        name.replace(u'&', QStringLiteral("&&"));
+        const QString name = EscapeAmpersands(QFileInfo(files[i]).fileName());
         auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name), menus_.file);
         action->setStatusTip(files[i]);
         action->setToolTip(files[i]);
@@ -306,7 +301,7 @@ void CMainFrame::showEvent(QShowEvent* event) {
     customTools_ = LoadCustomTools();
     customToolBar_->Rebuild(customTools_);
     RestoreLayout();
-    view_->EntryLine()->setFocus();
+    view_->FocusEntryLine();
 }
 
 void CMainFrame::RestoreLayout() {
@@ -357,8 +352,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 
 void CMainFrame::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        view_->EntryLine()->setFocus();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) view_->FocusEntryLine();
 }
 
 }  // namespace tarsel::ui

@@ -143,9 +143,7 @@ QMenu* FunctionsMenu(QWidget* window, const std::function<void(const QString&)>&
     for (int i = 0; i < commands.Count(); ++i) {
         const CommandInfo& command = commands.At(i);
         if (command.category < 0 || command.category >= categories.size()) continue;
-        QString text = command.name;
-        text.replace(u'&', QStringLiteral("&&"));
-        QAction* action = categories[command.category]->addAction(text);
+        QAction* action = categories[command.category]->addAction(EscapeAmpersands(command.name));
         action->setStatusTip(command.description);
         action->setToolTip(command.description);
         action->setData(kFirstBuiltInCommand + i);
@@ -184,6 +182,10 @@ QMenu* ToolsMenu(QWidget* window, MenuBar& bar,
 }
 
 }  // namespace
+
+QString EscapeAmpersands(QString text) {
+    return text.replace(u'&', QStringLiteral("&&"));
+}
 
 QString CommandPrompt(int number) {
     return ToQString(StringLine(number, 0));
@@ -233,9 +235,7 @@ void FillInColumns(QMenu* menu, const QStringList& names, int firstNumber,
     for (QMenu* column : menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
         column->deleteLater();
     const auto add = [&](QMenu* into, int position) {
-        QString text = names[position];
-        text.replace(u'&', QStringLiteral("&&"));
-        QAction* action = into->addAction(text);
+        QAction* action = into->addAction(EscapeAmpersands(names[position]));
         action->setData(firstNumber + position);
         action->setStatusTip(prompt(position));
         QObject::connect(action, &QAction::triggered, menu,
@@ -248,9 +248,8 @@ void FillInColumns(QMenu* menu, const QStringList& names, int firstNumber,
     }
     for (int first = 0; first < count; first += kColumnLength) {
         const int last = std::min(count, first + kColumnLength) - 1;
-        QString title = names[first] + QStringLiteral(" \u2013 ") + names[last];
-        title.replace(u'&', QStringLiteral("&&"));
-        QMenu* column = menu->addMenu(title);
+        QMenu* column = menu->addMenu(
+            EscapeAmpersands(names[first] + QStringLiteral(" \u2013 ") + names[last]));
         for (int i = first; i <= last; ++i) add(column, i);
     }
 }

@@ -56,6 +56,9 @@ private:
     QHash<int, QAction*> actions_;
 };
 
+// `text` as a menu or button label shows it: "&" doubled, so that it marks no access key.
+QString EscapeAmpersands(QString text);
+
 // Status-line prompt and tool tip of a command number: the first and second lines of its
 // string-table text.
 QString CommandPrompt(int number);

@@ -7,7 +7,6 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include "ui/QtText.h"
 #include "ui/Sound.h"
@@ -40,21 +39,19 @@ LocaleCharacters SystemLocaleCharacters() {
 
 QtPlatform::QtPlatform(StopSignal& stops) : stops_(stops) {}
 
-bool QtPlatform::Sleep(milliseconds duration) {
-    const auto until = steady_clock::now() + duration;
-    while (steady_clock::now() < until) {
-        if (stops_.Requested()) return false;
-        std::this_thread::sleep_for(
-            std::min<steady_clock::duration>(milliseconds(10), until - steady_clock::now()));
-    }
-    return true;
-}
-
+// Without a sound device the note is waited out in silence, so a program's timing stays.
 bool QtPlatform::Tone(double frequency, milliseconds duration) {
-    return PlayTone(frequency, duration, [this] { return stops_.Requested(); });
+    if (!IsAudibleFrequency(frequency)) return true;  // refused, as a speaker refuses it
+    const auto played = PlayTone(frequency, duration, [this] { return IsStopPending(); });
+    return played ? *played : Sleep(duration);
 }
 
+// A stop belongs to the job it was asked for, so polling does not take it back.
 bool QtPlatform::IsAbortRequested() {
+    return stops_.Requested();
+}
+
+bool QtPlatform::IsStopPending() {
     return stops_.Requested();
 }
 

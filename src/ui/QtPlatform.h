@@ -25,9 +25,9 @@ public:
     // Called on the calculation thread when the running program asks to close (`off`).
     void SetCloseHandler(std::function<void()> handler) { onClose_ = std::move(handler); }
 
-    bool Sleep(std::chrono::milliseconds duration) override;
     bool Tone(double frequency, std::chrono::milliseconds duration) override;
     bool IsAbortRequested() override;
+    bool IsStopPending() override;
 
     LocaleCharacters GetLocaleCharacters() override;
     DateOrder GetDateOrder() override;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QString>
 #include <filesystem>
+#include <optional>
 
 #include "objects/Text.h"
 
@@ -12,6 +13,11 @@ namespace tarsel::ui {
 
 inline QString ToQString(TextView text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+inline std::optional<QString> ToOptionalQString(const std::optional<Text>& text) {
+    if (!text) return std::nullopt;
+    return ToQString(*text);
 }
 
 inline Text ToText(const QString& text) {

@@ -3,6 +3,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <algorithm>
+#include <array>
 
 #include "ui/CommandCatalog.h"
 
@@ -24,6 +25,12 @@ int ReadInt(QSettings& store, const QString& key, int fallback) {
 constexpr const char* kToolBar = "Tool Bar";
 constexpr const char* kPosition = "Position";
 constexpr const char* kRectangleNames[] = {"Left", "Top", "Right", "Bottom"};
+
+// A rectangle as the store keeps it, in the order of kRectangleNames.
+std::array<int, 4> RectangleValues(const QRect& rectangle) {
+    return {rectangle.left(), rectangle.top(), rectangle.left() + rectangle.width(),
+            rectangle.top() + rectangle.height()};
+}
 
 }  // namespace
 
@@ -82,11 +89,10 @@ void SaveCustomTools(const CustomToolList& tools) {
 
 std::optional<QRect> ReadWindowRectangle(const QRect& current) {
     const auto store = OpenSettings();
-    const int fallbacks[] = {current.left(), current.top(), current.left() + current.width(),
-                             current.top() + current.height()};
-    int values[4];
+    const std::array<int, 4> fallbacks = RectangleValues(current);
+    std::array<int, 4> values{};
     bool any = false;
-    for (int i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < values.size(); ++i) {
         const QString key = Key(kPosition, QString::fromLatin1(kRectangleNames[i]));
         any = any || store->contains(key);
         values[i] = ReadInt(*store, key, fallbacks[i]);
@@ -97,9 +103,8 @@ std::optional<QRect> ReadWindowRectangle(const QRect& current) {
 
 void WriteWindowRectangle(const QRect& rectangle) {
     const auto store = OpenSettings();
-    const int values[] = {rectangle.left(), rectangle.top(), rectangle.left() + rectangle.width(),
-                          rectangle.top() + rectangle.height()};
-    for (int i = 0; i < 4; ++i)
+    const std::array<int, 4> values = RectangleValues(rectangle);
+    for (size_t i = 0; i < values.size(); ++i)
         store->setValue(Key(kPosition, QString::fromLatin1(kRectangleNames[i])), values[i]);
 }
 

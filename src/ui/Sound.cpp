@@ -6,10 +6,7 @@
 #include <cstdarg>
 #include <memory>
 #include <numbers>
-#include <thread>
 #include <vector>
-
-#include "platform/Platform.h"
 
 namespace tarsel::ui {
 namespace {
@@ -84,18 +81,10 @@ size_t Samples(milliseconds duration) {
 
 }  // namespace
 
-bool PlayTone(double frequency, milliseconds duration, const std::function<bool()>& stopped) {
-    if (!IsAudibleFrequency(frequency)) return true;  // refused, as a speaker refuses it
+std::optional<bool> PlayTone(double frequency, milliseconds duration,
+                             const std::function<bool()>& stopped) {
     const Pcm device = OpenDevice();
-    if (!device) {
-        const auto until = steady_clock::now() + duration;
-        while (steady_clock::now() < until) {
-            if (stopped()) return false;
-            std::this_thread::sleep_for(
-                std::min<steady_clock::duration>(kChunk, until - steady_clock::now()));
-        }
-        return true;
-    }
+    if (!device) return std::nullopt;
     return Play(device.get(), Note(frequency, Samples(duration), 0.3), stopped);
 }
 

@@ -1,7 +1,7 @@
 #include "ui/StackDisplay.h"
 
-#include <QFontDatabase>
 #include <QContextMenuEvent>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -68,9 +68,8 @@ void CStackDisplay::Refill(const ViewState& state) {
         kept.line = kept.level > depth_ ? 0 : std::min(kept.line, LineCount(kept.level) - 1);
         selection_ = kept;
     }
-    ScrollToBottom();
-    RequestMissingTexts();
-    viewport()->update();
+    anchor_ = {};  // level 1 in view after every refill
+    AnchorMoved();
 }
 
 const QStringList* CStackDisplay::Lines(qint64 level) const {
@@ -127,8 +126,8 @@ void CStackDisplay::paintEvent(QPaintEvent*) {
     // row has the highest level, but may be a continuation row without its label.
     int labelWidth = labelWidth_;
     if (!rows.isEmpty())
-        labelWidth = std::max(labelWidth, fontMetrics().horizontalAdvance(
-                                              Label(rows.back().position.level) + u' '));
+        labelWidth = std::max(
+            labelWidth, fontMetrics().horizontalAdvance(Label(rows.back().position.level) + u' '));
     const int width = viewport()->width();
     const int margin = fontMetrics().averageCharWidth() / 2;
     int y = viewport()->height() - rowHeight_;
@@ -148,9 +147,7 @@ void CStackDisplay::paintEvent(QPaintEvent*) {
 void CStackDisplay::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     engine_.SetPageLevels(PageRows() + 2);
-    KeepTopFilled();
-    SyncScrollBar();
-    RequestMissingTexts();
+    AnchorMoved();
 }
 
 void CStackDisplay::changeEvent(QEvent* event) {
@@ -162,9 +159,11 @@ void CStackDisplay::changeEvent(QEvent* event) {
     }
 }
 
-void CStackDisplay::ScrollToBottom() {
-    anchor_ = {};
+void CStackDisplay::AnchorMoved() {
+    KeepTopFilled();
     SyncScrollBar();
+    RequestMissingTexts();
+    viewport()->update();
 }
 
 void CStackDisplay::ScrollRows(qsizetype rows) {
@@ -175,37 +174,27 @@ void CStackDisplay::ScrollRows(qsizetype rows) {
             ++anchor_.level;
         }
         anchor_.linesBelow = std::min(anchor_.linesBelow, LineCount(anchor_.level) - 1);
-        KeepTopFilled();
     } else {
-        anchor_.linesBelow += rows;
-        while (anchor_.linesBelow < 0) {
-            if (anchor_.level <= 1) {
-                anchor_ = {};
-                break;
-            }
-            --anchor_.level;
-            anchor_.linesBelow += LineCount(anchor_.level);
-        }
+        MoveAnchorDown(-rows);
     }
-    SyncScrollBar();
-    RequestMissingTexts();
-    viewport()->update();
+    AnchorMoved();
+}
+
+void CStackDisplay::MoveAnchorDown(qsizetype rows) {
+    anchor_.linesBelow -= rows;
+    while (anchor_.linesBelow < 0 && anchor_.level > 1) {
+        --anchor_.level;
+        anchor_.linesBelow += LineCount(anchor_.level);
+    }
+    if (anchor_.linesBelow < 0) anchor_ = {};
 }
 
 // A view scrolled up never shows empty rows above a stack that could fill it instead.
 void CStackDisplay::KeepTopFilled() {
     if (anchor_.level == 1 && anchor_.linesBelow == 0) return;
     const QList<LaidOutRow> rows = LayOut();
-    const auto empty =
-        std::count_if(rows.begin(), rows.end(), [](const LaidOutRow& row) { return !row.object; });
-    if (empty > 0) {
-        anchor_.linesBelow -= empty;
-        while (anchor_.linesBelow < 0 && anchor_.level > 1) {
-            --anchor_.level;
-            anchor_.linesBelow += LineCount(anchor_.level);
-        }
-        if (anchor_.linesBelow < 0) anchor_ = {};
-    }
+    MoveAnchorDown(
+        std::count_if(rows.begin(), rows.end(), [](const LaidOutRow& row) { return !row.object; }));
 }
 
 int CStackDisplay::MaxScrollValue() const {
@@ -225,9 +214,7 @@ void CStackDisplay::SyncScrollBar() {
 void CStackDisplay::OnScrollBar(int value) {
     if (syncingScrollBar_) return;
     anchor_ = {std::max<qint64>(1, MaxScrollValue() - value + 1), 0};
-    KeepTopFilled();
-    RequestMissingTexts();
-    viewport()->update();
+    AnchorMoved();
 }
 
 void CStackDisplay::RequestMissingTexts() {
@@ -244,15 +231,14 @@ void CStackDisplay::RequestMissingTexts() {
         [this, generation](const LevelPage& answer) {
             requesting_ = false;
             // Texts of another stack than the one shown now are of no use.
-            if (answer.generation == generation_ && generation == generation_) {
-                if (texts_.size() > kHeldLevels) texts_.clear();
-                for (qsizetype i = 0; i < answer.levels.size(); ++i)
-                    texts_.insert(answer.first + i, answer.levels[i]);
-                KeepTopFilled();
-                SyncScrollBar();
-                viewport()->update();
+            if (answer.generation != generation_ || generation != generation_) {
+                RequestMissingTexts();
+                return;
             }
-            RequestMissingTexts();
+            if (texts_.size() > kHeldLevels) texts_.clear();
+            for (qsizetype i = 0; i < answer.levels.size(); ++i)
+                texts_.insert(answer.first + i, answer.levels[i]);
+            AnchorMoved();
         },
         this);
 }
@@ -304,27 +290,22 @@ void CStackDisplay::MoveSelection(qsizetype rows) {
             }
         }
     }
-    Select(at);
-    EnsureSelectionVisible();
+    SelectAndShow(at);
 }
 
-void CStackDisplay::EnsureSelectionVisible() {
-    if (!selection_) return;
+void CStackDisplay::SelectAndShow(RowPosition row) {
+    Select(row);
     const QList<LaidOutRow> rows = LayOut();
     const int whole = PageRows();
     for (qsizetype i = 0; i < std::min<qsizetype>(rows.size(), whole); ++i)
-        if (rows[i].position == *selection_) return;
-    const RowPosition& row = *selection_;
+        if (rows[i].position == row) return;
     const bool below =
         row.level < anchor_.level ||
         (row.level == anchor_.level && row.line > LineCount(row.level) - 1 - anchor_.linesBelow);
     anchor_ = {std::min(row.level, std::max<qint64>(depth_, 1)),
                row.level > depth_ ? 0 : LineCount(row.level) - 1 - row.line};
-    if (!below) ScrollRows(-(whole - 1));
-    KeepTopFilled();
-    SyncScrollBar();
-    RequestMissingTexts();
-    viewport()->update();
+    if (!below) MoveAnchorDown(whole - 1);
+    AnchorMoved();
 }
 
 void CStackDisplay::keyPressEvent(QKeyEvent* event) {
@@ -344,12 +325,10 @@ void CStackDisplay::keyPressEvent(QKeyEvent* event) {
                 MoveSelection(-PageRows());
                 return;
             case Qt::Key_Home:
-                Select(RowPosition{std::max<qint64>(depth_, 1), 0});
-                EnsureSelectionVisible();
+                SelectAndShow({std::max<qint64>(depth_, 1), 0});
                 return;
             case Qt::Key_End:
-                Select(RowPosition{1, LineCount(1) - 1});
-                EnsureSelectionVisible();
+                SelectAndShow({1, LineCount(1) - 1});
                 return;
             default:
                 break;

@@ -86,13 +86,17 @@ private:
     qsizetype LineCount(qint64 level) const;
     const QStringList* Lines(qint64 level) const;
     void ScrollRows(qsizetype rows);  // positive: toward deeper levels
-    void ScrollToBottom();
+    // Moves the bottom row `rows` rows toward level 1, stopping at its last line.
+    void MoveAnchorDown(qsizetype rows);
     void KeepTopFilled();
+    // After the bottom row moved: the top kept filled, the scroll bar, texts, a repaint.
+    void AnchorMoved();
     void SyncScrollBar();
     void OnScrollBar(int value);
     void RequestMissingTexts();
     void MoveSelection(qsizetype rows);
-    void EnsureSelectionVisible();
+    // Selects `row` and scrolls it into view.
+    void SelectAndShow(RowPosition row);
     void UpdateMetrics();
     int RowHeight() const { return rowHeight_; }
     int MaxScrollValue() const;

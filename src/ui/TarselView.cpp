@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "engine/StringTable.h"
-#include "objects/Locale.h"
 #include "ui/CommandCatalog.h"
 #include "ui/CommandEdit.h"
 #include "ui/CommandNumbers.h"
@@ -89,23 +88,22 @@ void CTarselView::ExecuteText(const QString& text) {
 void CTarselView::ExecuteText(std::function<EntryText(CalculatorCore&)> read,
                               std::function<void(const QString&)> problem) {
     struct Outcome {
-        bool ran = false;
+        std::optional<QString> problem;  // when nothing ran
         bool succeeded = false;
-        QString problem;
     };
     const bool beep = IsOn(setting::kBeep);
     engine_.Run<Outcome>(
         [read = std::move(read), beep](CalculatorCore& core) {
             const EntryText entry = read(core);
-            if (!entry.text) return Outcome{false, false, entry.problem};
+            if (!entry.text) return Outcome{entry.problem};
             const bool succeeded = core.ExecuteText(*entry.text);
             // The sound ends before anything else runs, as the next line waits for it.
             if (!succeeded && beep) PlayErrorSound([&core] { return core.Stopped(); });
-            return Outcome{true, succeeded, {}};
+            return Outcome{std::nullopt, succeeded};
         },
         [this, problem = std::move(problem)](const Outcome& outcome) {
-            if (!outcome.ran) {
-                if (problem) problem(outcome.problem);
+            if (outcome.problem) {
+                if (problem) problem(*outcome.problem);
             } else if (outcome.succeeded) {
                 entry_->clear();
             }
@@ -117,7 +115,7 @@ void CTarselView::ExecuteCommand(const QString& name) {
     const QString entry = entry_->text();
     if (entry.isEmpty()) {
         ExecuteText(name);
-    } else if (IsEnteredBeforeCommand(entry, QChar(GetLocaleCharacters().decimalPoint))) {
+    } else if (IsEnteredBeforeCommand(entry)) {
         ExecuteText(entry);
         ExecuteText(name);
     } else {
@@ -161,7 +159,7 @@ void CTarselView::PressKey(const KeyPadKey& key) {
             InsertText(text);
             break;
         case KeyAction::InsertDecimal:
-            InsertText(QChar(GetLocaleCharacters().decimalPoint));
+            InsertText(DecimalSeparator());
             break;
         case KeyAction::Command:
             ExecuteCommand(text);
@@ -179,7 +177,7 @@ void CTarselView::PressKey(const KeyPadKey& key) {
 }
 
 void CTarselView::PressTool(const CCustomTool& tool, int number) {
-    if (number >= kFirstBuiltInCommand && number < kFirstCustomTool) {
+    if (IsBuiltInCommand(number)) {
         ExecuteCommand(CommandCatalog::Instance().At(number - kFirstBuiltInCommand).name);
     } else if (tool.type == kToolText) {
         InsertText(tool.text);
@@ -213,11 +211,7 @@ void CTarselView::OpenExtendedEntry() {
 
 void CTarselView::EditFirstItem() {
     engine_.Run<std::optional<QString>>(
-        [](CalculatorCore& core) -> std::optional<QString> {
-            const auto text = core.Document().EditLevel1();
-            if (!text) return std::nullopt;
-            return ToQString(*text);
-        },
+        [](CalculatorCore& core) { return ToOptionalQString(core.Document().EditLevel1()); },
         [this](const std::optional<QString>& text) {
             if (!text) return;
             entry_->setText(*text);
@@ -231,10 +225,8 @@ void CTarselView::CopySelectedLevel() {
     const qint64 level = display_->SelectedLevel();
     if (level <= 0) return;
     engine_.Run<std::optional<QString>>(
-        [level](CalculatorCore& core) -> std::optional<QString> {
-            const auto text = core.Document().CopyLevel(static_cast<size_t>(level));
-            if (!text) return std::nullopt;
-            return ToQString(*text);
+        [level](CalculatorCore& core) {
+            return ToOptionalQString(core.Document().CopyLevel(static_cast<size_t>(level)));
         },
         [](const std::optional<QString>& text) {
             if (text) QApplication::clipboard()->setText(*text);

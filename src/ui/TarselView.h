@@ -70,6 +70,8 @@ public:
     bool ShowsModes() const { return showModes_; }
     void RelayoutView();
 
+    void FocusEntryLine();
+
     CCommandEdit* EntryLine() const { return entry_; }
     CStackDisplay* StackDisplay() const { return display_; }
     QComboBox* Selector(int index) const { return selectors_[static_cast<size_t>(index)]; }
@@ -83,7 +85,6 @@ protected:
 private:
     void ChooseMode(int selector, int item);
     void OnOperatorTyped(const QString& entry, QChar op);
-    void FocusEntryLine();
 
     Engine& engine_;
     InputQueue& input_;

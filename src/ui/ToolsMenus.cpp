@@ -12,11 +12,11 @@
 namespace tarsel::ui {
 
 ToolsMenus::ToolsMenus(Engine& engine, const MenuBar& menus, QObject* parent)
-    : QObject(parent), engine_(engine), menus_(menus) {
-    FillUnits();
-}
+    : QObject(parent), engine_(engine), menus_(menus) {}
 
 void ToolsMenus::Refill(const CustomToolList& tools) {
+    // Filled when first wanted rather than at every start.
+    if (menus_.units->isEmpty()) FillUnits();
     FillVariables();
     engine_.Query<QStringList>([](CalculatorCore& core) { return core.VariableNames(); },
                                [this](const QStringList& names) {
@@ -36,7 +36,7 @@ void ToolsMenus::FillVariables() {
     menus_.variables->setEnabled(!variableNames_.isEmpty());
 }
 
-// The unit table never changes while the program runs.
+// Once: the unit table never changes while the program runs.
 void ToolsMenus::FillUnits() {
     const CUnitDatabase& units = UnitDatabase();
     QStringList names;
@@ -53,21 +53,8 @@ void ToolsMenus::FillUnits() {
 void ToolsMenus::FillCustomTools(const CustomToolList& tools) {
     QMenu* menu = menus_.customTools;
     menu->clear();
-    for (qsizetype i = 0; i < tools.size(); ++i) {
-        const CCustomTool tool = tools[i];
-        if (tool.type == kToolSeparator) {
-            menu->addSeparator();
-            continue;
-        }
-        const int number = CustomToolNumber(tool, static_cast<int>(i));
-        QString text = tool.text;
-        text.replace(u'&', QStringLiteral("&&"));
-        QAction* action = menu->addAction(text);
-        action->setData(number);
-        action->setStatusTip(CustomToolPrompt(tool, number));
-        connect(action, &QAction::triggered, this,
-                [this, tool, number] { emit toolPressed(tool, number); });
-    }
+    AddCustomTools(*menu, tools,
+                   [this](const CCustomTool& tool, int number) { emit toolPressed(tool, number); });
     menu->setEnabled(!tools.isEmpty());
 }
 

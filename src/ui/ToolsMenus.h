@@ -1,5 +1,6 @@
 // The three Tools submenus filled at run time: the global variables, asked of the
-// calculation thread each time the Tools menu opens; the units, once; the custom tools.
+// calculation thread each time the Tools menu opens; the units, the first time; the
+// custom tools.
 #pragma once
 
 #include <QObject>
