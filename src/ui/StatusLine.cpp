@@ -14,11 +14,11 @@ constexpr int kMomentMilliseconds = 150;
 }  // namespace
 
 StatusLine::StatusLine(QAction* stop, QWidget* parent)
-    : QStatusBar(parent), text_(new QLabel(this)), stop_(new QToolButton(this)) {
+    : QStatusBar(parent), label_(new QLabel(this)), stop_(new QToolButton(this)) {
     setObjectName(QStringLiteral("StatusLine"));
-    text_->setObjectName(QStringLiteral("StatusText"));
-    text_->setTextFormat(Qt::PlainText);
-    addWidget(text_, 1);
+    label_->setObjectName(QStringLiteral("StatusText"));
+    label_->setTextFormat(Qt::PlainText);
+    addWidget(label_, 1);
     stop_->setDefaultAction(stop);
     stop_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     stop_->setFocusPolicy(Qt::NoFocus);
@@ -35,11 +35,12 @@ StatusLine::~StatusLine() {
 }
 
 void StatusLine::SetText(const QString& text) {
-    text_->setText(text);
+    text_ = text;
+    UpdateBusySigns();
 }
 
 QString StatusLine::Text() const {
-    return text_->text();
+    return label_->text();
 }
 
 void StatusLine::SetBusy(bool busy) {
@@ -50,24 +51,25 @@ void StatusLine::SetBusy(bool busy) {
     delay_.stop();
     stop_->hide();
     busyLong_ = false;
-    UpdateCursor();
+    UpdateBusySigns();
 }
 
 void StatusLine::SetAsking(bool asking) {
     asking_ = asking;
-    UpdateCursor();
+    UpdateBusySigns();
 }
 
 void StatusLine::ShowBusy() {
-    // The next state replaces this with the line's outcome.
-    text_->setText(tr("Calculating\u2026 Ctrl+Break or Stop ends it."));
     stop_->show();
     busyLong_ = true;
-    UpdateCursor();
+    UpdateBusySigns();
 }
 
-void StatusLine::UpdateCursor() {
+// A line that runs long says so, with the wait cursor, except while the program waits
+// for the user in a dialog.
+void StatusLine::UpdateBusySigns() {
     const bool wanted = busyLong_ && !asking_;
+    label_->setText(wanted ? tr("Calculating\u2026 Ctrl+Break or Stop ends it.") : text_);
     if (wanted == waitCursor_) return;
     if (wanted) {
         QApplication::setOverrideCursor(Qt::WaitCursor);

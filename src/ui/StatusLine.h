@@ -28,9 +28,10 @@ public:
 
 private:
     void ShowBusy();
-    void UpdateCursor();
+    void UpdateBusySigns();
 
-    QLabel* text_;
+    QLabel* label_;
+    QString text_;  // the idle prompt or the last entry's error
     QToolButton* stop_;
     QTimer delay_;
     bool busyLong_ = false;  // busy for longer than a moment
