@@ -1,5 +1,6 @@
 #include "cli/Options.h"
 
+#include "TarselVersion.h"
 #include "objects/Text.h"
 
 namespace tarsel::cli {
@@ -100,6 +101,8 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
             options.help = true;
         } else if (name == "--version") {
             options.version = true;
+        } else if (name == "--help-command") {
+            if (!(options.helpCommand = value())) result.error = name + " needs a command name";
         } else {
             result.error = "unknown option '" + argument + "'";
         }
@@ -180,12 +183,15 @@ Options:
       --export-hp48 DIR        write each variable to an HP48 transfer file in DIR
       --save FILE.TRS          save the document at the end
   -h, --help                   show this help and exit
+      --help-command NAME      show the reference entry of a command (what it
+                               does, its category, the argument types of each
+                               overload, its HP48 name) and exit
       --version                show the version and exit
 )";
 }
 
 std::string VersionText() {
-    return "tarsel-cli 0.1.0\n";
+    return std::string("tarsel-cli ") + kTarselVersion + "\n";
 }
 
 }  // namespace tarsel::cli

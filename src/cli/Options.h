@@ -31,6 +31,7 @@ struct Options {
     std::optional<DateOrder> dateOrder;  // default: from the LC_TIME locale
     bool help = false;
     bool version = false;
+    std::optional<std::string> helpCommand;  // --help-command: the command to explain
 };
 
 struct ParseResult {

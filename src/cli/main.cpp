@@ -9,6 +9,7 @@
 #include "cli/Interactive.h"
 #include "cli/Options.h"
 #include "cli/Session.h"
+#include "engine/CommandHelp.h"
 #include "platform/CalculationThread.h"
 #include "platform/Platform.h"
 #include "units/UnitDatabase.h"
@@ -58,6 +59,15 @@ int main(int argc, char** argv) {
     if (options.version) {
         std::cout << VersionText();
         return 0;
+    }
+    if (options.helpCommand) {
+        if (const tarsel::CommandHelp* help = tarsel::FindCommandHelp(*options.helpCommand)) {
+            std::cout << tarsel::FormatCommandHelp(*help);
+            return 0;
+        }
+        std::cerr << "tarsel-cli: there is no command named '" << *options.helpCommand
+                  << "'\nThe Functions menu of tarsel, or Tab in tarsel-cli, lists them.\n";
+        return 2;
     }
     // Everything from here on, the terminal and its signals included, belongs to the
     // calculation thread: this one only waits for it, taking no signals meanwhile.

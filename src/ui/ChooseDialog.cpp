@@ -12,6 +12,8 @@ CChooseDialog::CChooseDialog(const QString& prompt, const QStringList& items, in
     setObjectName(QStringLiteral("ProgramChoice"));
     setWindowTitle(tr("Program Choice"));
     list_->addItems(items);
+    list_->setWhatsThis(tr("The running program asks you to choose. Choose an item and press "
+                           "Enter or OK, or Cancel to choose none."));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     if (preselected >= 0 && preselected < list_->count()) {
         list_->setCurrentRow(preselected);

@@ -30,11 +30,13 @@ void AddCustomTools(QWidget& widget, const CustomToolList& tools,
     for (qsizetype i = 0; i < tools.size(); ++i) {
         const CCustomTool& tool = tools[i];
         auto* action = new QAction(&widget);
-        widget.addAction(action);
         if (tool.type == kToolSeparator) {
+            // Before it is added: a tool bar makes a button for an action it gets as one.
             action->setSeparator(true);
+            widget.addAction(action);
             continue;
         }
+        widget.addAction(action);
         const int number = CustomToolNumber(tool, static_cast<int>(i));
         action->setText(EscapeAmpersands(tool.text.left(kMaxLabel)));
         action->setObjectName(QStringLiteral("CustomTool%1").arg(i));

@@ -12,6 +12,9 @@ CEditDialog::CEditDialog(const QString& text, QWidget* parent)
     setObjectName(QStringLiteral("ExtendedEntry"));
     setWindowTitle(tr("Extended Entry"));
     edit_->setPlainText(text);
+    edit_->setWhatsThis(tr("The entry line over several lines. Enter starts a new line; OK or "
+                           "Ctrl+Enter puts the text into the entry line, each line break "
+                           "made a blank."));
     edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edit_->moveCursor(QTextCursor::End);
     for (const QKeySequence& key :

@@ -1,5 +1,7 @@
 #include "ui/EntryText.h"
 
+#include <algorithm>
+
 #include "objects/Locale.h"
 
 namespace tarsel::ui {
@@ -40,6 +42,18 @@ bool IsEnteredBeforeCommand(const QString& text) {
 
 QChar DecimalSeparator() {
     return QChar(GetLocaleCharacters().decimalPoint);
+}
+
+QString WordAt(const QString& text, int caret) {
+    caret = std::clamp(caret, 0, static_cast<int>(text.size()));
+    int begin = caret;
+    while (begin > 0 && !text[begin - 1].isSpace()) --begin;
+    int end = caret;
+    while (end < text.size() && !text[end].isSpace()) ++end;
+    static const QString kClinging = QStringLiteral("{}[]()'\"\u00ab\u00bb:,;");
+    while (begin < end && kClinging.contains(text[begin])) ++begin;
+    while (end > begin && kClinging.contains(text[end - 1])) --end;
+    return text.mid(begin, end - begin);
 }
 
 }  // namespace tarsel::ui

@@ -14,6 +14,10 @@ bool IsIntegerEntry(const QString& text);
 // operator or a command.
 bool IsEnteredBeforeCommand(const QString& text);
 
+// The word around `caret`: the run of characters up to the blanks on either side, without
+// the brackets, quotes and delimiters that may cling to it ("{sqrt}" gives "sqrt").
+QString WordAt(const QString& text, int caret);
+
 // The user's decimal separator, as the calculator reads and writes numbers.
 QChar DecimalSeparator();
 

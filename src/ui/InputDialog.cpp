@@ -11,6 +11,8 @@ CInputDialog::CInputDialog(const QString& prompt, const QString& text, int caret
     : QDialog(parent), edit_(new QLineEdit(text, this)) {
     setObjectName(QStringLiteral("ProgramInput"));
     setWindowTitle(tr("Program Input"));
+    edit_->setWhatsThis(tr("The running program asks for a text. Edit it and press Enter or OK; "
+                           "the program goes on with the text as a string on the stack."));
     edit_->setCursorPosition(caret > 0 ? std::min<int>(caret - 1, static_cast<int>(text.size()))
                                        : static_cast<int>(text.size()));
     LayOutDialog(*this, prompt, edit_, QDialogButtonBox::Ok);

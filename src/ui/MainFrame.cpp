@@ -11,15 +11,20 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWhatsThis>
+#include <QWindow>
 
+#include "ui/AboutDialog.h"
 #include "ui/BreakKey.h"
 #include "ui/CommandEdit.h"
 #include "ui/CustomToolBar.h"
 #include "ui/DocumentActions.h"
 #include "ui/Engine.h"
+#include "ui/EntryText.h"
+#include "ui/HelpWindow.h"
 #include "ui/Icons.h"
 #include "ui/InputQueue.h"
 #include "ui/KeyPad.h"
+#include "ui/OptionsCommand.h"
 #include "ui/ProgramDialogs.h"
 #include "ui/QtPlatform.h"
 #include "ui/Settings.h"
@@ -159,9 +164,10 @@ void CMainFrame::ConnectActions() {
     on(kMinimize, [this] { showMinimized(); });
     on(kStop, [this] { Stop(); });
     on(kHelpWhatsThis, [] { QWhatsThis::enterWhatsThisMode(); });
-    // Help, the options and the About box come with the program's help and options pages.
-    for (int number : {kHelpTopics, kViewOptions, kHelpAbout})
-        (*actions_)[number]->setEnabled(false);
+    on(kHelpTopics, [this] { Help().ShowTopics(); });
+    on(kHelp, [this] { ShowContextHelp(); });
+    on(kHelpAbout, [this] { CAboutDlg(this).exec(); });
+    act(kViewOptions, [this] { RunOptionsCommand(*this); });
 
     const auto toggles = [this](int number, QWidget* bar) {
         QAction* action = (*actions_)[number];
@@ -272,6 +278,49 @@ void CMainFrame::UpdateEditActions() {
 
 void CMainFrame::FillToolsMenu() {
     tools_->Refill(customTools_);
+}
+
+void CMainFrame::SetCustomTools(const CustomToolList& tools) {
+    customTools_ = tools;
+    customToolBar_->Rebuild(customTools_);
+}
+
+void CMainFrame::SetStayOnTop(bool on) {
+    if (testAttribute(Qt::WA_WState_Created) && windowHandle() &&
+        windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint) == on)
+        return;
+    // Changing a shown window's flags hides it; it comes back where it was.
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (visible) show();
+}
+
+void CMainFrame::SetFlatToolBars(bool on) {
+    customToolBar_->SetFlat(on);
+    SetToolButtonStyle(*toolBar_, on);
+}
+
+CHelpWindow& CMainFrame::Help() {
+    if (!help_) help_ = new CHelpWindow(this);
+    return *help_;
+}
+
+void CMainFrame::ShowContextHelp() {
+    const CCommandEdit* entry = view_->EntryLine();
+    const QString word =
+        entry->hasFocus() ? WordAt(entry->text(), entry->cursorPosition()) : QString();
+    if (word.isEmpty()) {
+        Help().ShowTopics();
+    } else {
+        Help().ShowCommand(word);
+    }
+}
+
+void CMainFrame::BringToFront() {
+    if (isMinimized()) showNormal();
+    show();
+    raise();
+    activateWindow();
 }
 
 void CMainFrame::UpdateRecentFiles() {

@@ -15,6 +15,7 @@ class QToolBar;
 namespace tarsel::ui {
 
 class CCustomToolBar;
+class CHelpWindow;
 class CKeyPadDialog;
 class CTarselView;
 class DocumentActions;
@@ -44,6 +45,19 @@ public:
     void Stop();
     // Fills the dynamic Tools submenus, as opening the Tools menu does.
     void FillToolsMenu();
+
+    // What the options sheet changes, each at once.
+    void SetCustomTools(const CustomToolList& tools);
+    void SetStayOnTop(bool on);
+    void SetFlatToolBars(bool on);
+    Engine& TheEngine() const { return engine_; }
+
+    // The help window, made when first wanted.
+    CHelpWindow& Help();
+    // F1: the reference entry of the command name at the entry line's caret, or the topics.
+    void ShowContextHelp();
+    // A second start of the program asked for this window.
+    void BringToFront();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -76,6 +90,7 @@ private:
     QDockWidget* keyPadDock_ = nullptr;
     MenuBar menus_;
     ToolsMenus* tools_ = nullptr;
+    CHelpWindow* help_ = nullptr;
     QList<QAction*> recentActions_;
     CustomToolList customTools_;
     bool shown_ = false;

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "engine/CommandHelp.h"
 #include "engine/StringTable.h"
 #include "ui/CommandCatalog.h"
 #include "ui/CommandNumbers.h"
@@ -54,6 +55,7 @@ const ActionInfo kActions[] = {
     {kHelpWhatsThis, QT_TRANSLATE_NOOP("Menus", "&What's This?"),
      QKeySequence(Qt::SHIFT | Qt::Key_F1), IconId::WhatsThis},
     {kHelpAbout, QT_TRANSLATE_NOOP("Menus", "&About Tarsel"), {}, {}},
+    {kHelp, QT_TRANSLATE_NOOP("Menus", "Help"), QKeySequence(Qt::Key_F1), {}},
     {kMinimize, QT_TRANSLATE_NOOP("Menus", "Minimize"), QKeySequence(Qt::Key_Escape), {}},
     {kStop, QT_TRANSLATE_NOOP("Menus", "Stop"), {}, {}},
 };
@@ -75,21 +77,6 @@ const MenuLayout kViewMenu{QT_TRANSLATE_NOOP("Menus", "&View"),
 const MenuLayout kHelpMenu{QT_TRANSLATE_NOOP("Menus", "&Help"),
                            {kHelpTopics, kHelpWhatsThis, 0, kHelpAbout}};
 
-const char* const kCategories[] = {
-    QT_TRANSLATE_NOOP("Menus", "&General Calculation"),
-    QT_TRANSLATE_NOOP("Menus", "&Trigonometry"),
-    QT_TRANSLATE_NOOP("Menus", "Stack and &Variable"),
-    QT_TRANSLATE_NOOP("Menus", "&Mode"),
-    QT_TRANSLATE_NOOP("Menus", "&Number"),
-    QT_TRANSLATE_NOOP("Menus", "&Conversion"),
-    QT_TRANSLATE_NOOP("Menus", "&Date and Time"),
-    QT_TRANSLATE_NOOP("Menus", "&Logical"),
-    QT_TRANSLATE_NOOP("Menus", "&Part"),
-    QT_TRANSLATE_NOOP("Menus", "&Integer"),
-    QT_TRANSLATE_NOOP("Menus", "M&atrix and Vector"),
-    QT_TRANSLATE_NOOP("Menus", "&Statistics"),
-    QT_TRANSLATE_NOOP("Menus", "Tim&e Value of Money"),
-};
 
 struct InsertSymbol {
     int number;
@@ -138,7 +125,8 @@ void AddFixedItems(QMenu* menu, const MenuLayout& layout, const CommandActions& 
 QMenu* FunctionsMenu(QWidget* window, const std::function<void(const QString&)>& runCommand) {
     auto* functions = new QMenu(MenuText(QT_TRANSLATE_NOOP("Menus", "F&unctions")), window);
     QList<QMenu*> categories;
-    for (const char* title : kCategories) categories.push_back(functions->addMenu(MenuText(title)));
+    for (std::string_view title : CommandCategoryTitles())
+        categories.push_back(functions->addMenu(QString::fromUtf8(title.data(), title.size())));
     const CommandCatalog& commands = CommandCatalog::Instance();
     for (int i = 0; i < commands.Count(); ++i) {
         const CommandInfo& command = commands.At(i);

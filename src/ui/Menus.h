@@ -42,6 +42,7 @@ enum FixedCommand : int {
     kHelpTopics = 57667,
     kHelpWhatsThis = 57669,
     kHelpAbout = 57664,
+    kHelp = 57670,  // F1: the entry of the command at the caret, or the help topics
     kMinimize = 32817,
     kStop = 32950,
 };

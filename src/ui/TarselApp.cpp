@@ -11,6 +11,7 @@
 #include "ui/MainFrame.h"
 #include "ui/QtPlatform.h"
 #include "ui/Settings.h"
+#include "ui/SingleInstance.h"
 #include "units/UnitDatabase.h"
 
 namespace tarsel::ui {
@@ -44,11 +45,20 @@ int RunApplication(int argc, char** argv) {
     // A file that does not exist is forgotten: the calculator starts untitled, without a word.
     if (!info.fileName.isEmpty() && !QFileInfo::exists(info.fileName)) info.fileName.clear();
     UseIniFile(!info.useRegistry);
+    // A second start with "Single Instance" on only brings the running window forward.
+    const QString instanceSocket = InstanceSocketPath();
+    if (IsOn(setting::kSingleInstance) && ActivateRunningInstance(instanceSocket)) return 0;
 
     LoadUnitTable();
     Engine engine(IsOn(setting::kThousandsSeparator));
     CMainFrame frame(engine);
     frame.show();
+    // Every window listens, so that a later start finds it once the user turns the
+    // setting on.
+    InstanceServer instances;
+    QObject::connect(&instances, &InstanceServer::activationRequested, &frame,
+                     &CMainFrame::BringToFront);
+    instances.Listen(instanceSocket);
     if (!info.fileName.isEmpty()) frame.Documents().OpenFile(info.fileName);
     return QApplication::exec();
 }

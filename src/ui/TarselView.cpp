@@ -29,12 +29,26 @@ namespace {
 struct SelectorInfo {
     int textNumber;
     const char* name;
+    const char* whatsThis;
 };
 constexpr SelectorInfo kSelectors[] = {
-    {kTextAngleModes, QT_TRANSLATE_NOOP("CTarselView", "Angle mode")},
-    {kTextCoordinateModes, QT_TRANSLATE_NOOP("CTarselView", "Coordinate mode")},
-    {kTextBases, QT_TRANSLATE_NOOP("CTarselView", "Base")},
-    {kTextDisplayModes, QT_TRANSLATE_NOOP("CTarselView", "Number format")},
+    {kTextAngleModes, QT_TRANSLATE_NOOP("CTarselView", "Angle mode"),
+     QT_TRANSLATE_NOOP("CTarselView",
+                       "How angles are read and shown: degrees, radians or grads.")},
+    {kTextCoordinateModes, QT_TRANSLATE_NOOP("CTarselView", "Coordinate mode"),
+     QT_TRANSLATE_NOOP("CTarselView",
+                       "How complex numbers and vectors are shown: rectangular, polar or "
+                       "spherical.")},
+    {kTextBases, QT_TRANSLATE_NOOP("CTarselView", "Base"),
+     QT_TRANSLATE_NOOP("CTarselView",
+                       "The base binary integers are shown in: hexadecimal, decimal, octal or "
+                       "binary.")},
+    {kTextDisplayModes, QT_TRANSLATE_NOOP("CTarselView", "Number format"),
+     QT_TRANSLATE_NOOP("CTarselView",
+                       "How reals are shown: standard, or with a fixed number of digits (FIX), "
+                       "in scientific (SCI) or engineering (ENG) form. Choosing FIX, SCI or "
+                       "ENG uses the number in the entry line, or the default number of "
+                       "digits of the options.")},
 };
 
 }  // namespace
@@ -52,6 +66,7 @@ CTarselView::CTarselView(Engine& engine, InputQueue& input, QWidget* parent)
         selector->addItems(ToQString(GetString(kSelectors[i].textNumber)).split(u'\n'));
         selector->setAccessibleName(tr(kSelectors[i].name));
         selector->setToolTip(tr(kSelectors[i].name));
+        selector->setWhatsThis(tr(kSelectors[i].whatsThis));
         selector->setFocusPolicy(Qt::NoFocus);
         selector->setMaxVisibleItems(selector->count());
         connect(selector, &QComboBox::activated, this, [this, i](int item) {
@@ -62,6 +77,8 @@ CTarselView::CTarselView(Engine& engine, InputQueue& input, QWidget* parent)
     extendedEntry_->setObjectName(QStringLiteral("ExtendedEntryButton"));
     extendedEntry_->setAccessibleName(tr("Extended entry"));
     extendedEntry_->setToolTip(tr("Extended Entry"));
+    extendedEntry_->setWhatsThis(tr("Opens the entry line in a large editor of several lines, "
+                                    "for long programs. Its line breaks become blanks."));
     extendedEntry_->setFocusPolicy(Qt::NoFocus);
     connect(extendedEntry_, &QPushButton::clicked, this,
             [this] { input_.Act([this] { OpenExtendedEntry(); }); });

@@ -113,6 +113,8 @@ TEST_F(WindowSettingsTest, CustomButtonsRunOrInsertAsTheirTypeSays) {
     const QList<QAction*> actions = Frame().CustomToolBar().actions();
     ASSERT_EQ(actions.size(), 4);
     EXPECT_TRUE(actions[1]->isSeparator());
+    EXPECT_EQ(qobject_cast<QToolButton*>(Frame().CustomToolBar().widgetForAction(actions[1])),
+              nullptr);
     EXPECT_EQ(actions[0]->toolTip(), QStringLiteral("Square Root"));
     EXPECT_EQ(actions[2]->toolTip(), QStringLiteral("Execute \"myprog\""));
     EXPECT_EQ(actions[2]->statusTip(), QStringLiteral("Execute Custom Command \"myprog\""));

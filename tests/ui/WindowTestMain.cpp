@@ -1,5 +1,6 @@
 // The window's tests run on Qt's offscreen platform, with the settings in a folder of
-// their own, so that neither a display nor the user's settings are needed or touched.
+// their own (and the runtime folder of the single-instance socket too), so that neither a
+// display nor the user's settings are needed or touched.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     const QTemporaryDir configuration;
     qputenv("XDG_CONFIG_HOME", configuration.path().toLocal8Bit());
+    const QTemporaryDir runtime;  // made for the user alone, as a runtime folder must be
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     QApplication application(argc, argv);
     tarsel::SetLocaleCharacters({});
     tarsel::LoadUnitTable();
