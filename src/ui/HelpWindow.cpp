@@ -163,6 +163,7 @@ void CHelpWindow::ShowCommand(const QString& name) {
         QListWidgetItem* item = topics_->item(row);
         if (item->data(kPositionRole).toInt() != kGuide && item->text() == wanted) {
             topics_->setCurrentItem(item);
+            topics_->scrollToItem(item, QAbstractItemView::PositionAtCenter);
             break;
         }
     }
