@@ -98,6 +98,9 @@ COptionPage::COptionPage(const OptionValues& values, QWidget* parent)
     down->setWhatsThis(tr("One digit fewer (Down in the field does the same)."));
     connect(up, &QToolButton::clicked, this, [this] { Step(1); });
     connect(down, &QToolButton::clicked, this, [this] { Step(-1); });
+    // Together the arrows are as tall as the field beside them, as an up-down control is.
+    const int half = digits_->sizeHint().height() / 2;
+    for (QToolButton* arrow : {up, down}) arrow->setFixedSize(half * 3 / 2, half);
     auto* arrows = new QVBoxLayout;
     arrows->setSpacing(0);
     arrows->addWidget(up);
@@ -106,7 +109,7 @@ COptionPage::COptionPage(const OptionValues& values, QWidget* parent)
     auto* layout = new QGridLayout(this);
     layout->addWidget(label, 0, 0);
     layout->addWidget(digits_, 0, 1);
-    layout->addLayout(arrows, 0, 2);
+    layout->addLayout(arrows, 0, 2, Qt::AlignLeft | Qt::AlignVCenter);
     layout->setColumnStretch(3, 1);
     int row = 1;
     for (const Switch& entry : kSwitches) {
