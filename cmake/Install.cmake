@@ -4,19 +4,20 @@ include(GNUInstallDirs)
 
 install(TARGETS tarsel tarsel-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The desktop entry starts the installed program through the search path; -RegServer
-# fills in the same template with the program that registers.
+# The desktop entry starts the installed program through the search path.
 set(EXEC tarsel)
-configure_file(resources/desktop/tarsel.desktop.in tarsel.desktop @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tarsel.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES resources/desktop/tarsel.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
-install(DIRECTORY resources/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons
-        FILES_MATCHING PATTERN "*.png")
-install(FILES resources/icons/tarsel.svg
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES resources/icons/application-x-tarsel-document.svg
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/mimetypes)
+set(pairs ${TARSEL_SHARE})
+while(pairs)
+  list(POP_FRONT pairs source place)
+  set(source ${CMAKE_CURRENT_SOURCE_DIR}/resources/${source})
+  get_filename_component(folder ${place} DIRECTORY)
+  get_filename_component(name ${place} NAME)
+  if(source MATCHES "\\.in$")
+    configure_file(${source} ${CMAKE_CURRENT_BINARY_DIR}/share/${place} @ONLY)
+    set(source ${CMAKE_CURRENT_BINARY_DIR}/share/${place})
+  endif()
+  install(FILES ${source} DESTINATION ${CMAKE_INSTALL_DATADIR}/${folder} RENAME ${name})
+endwhile()
 
 # Manual pages go compressed, as Debian wants them; -n keeps the package reproducible.
 find_program(GZIP gzip REQUIRED)
