@@ -40,12 +40,18 @@ CTRSCommandLineInfo ParseCommandLine(const QStringList& arguments) {
 QString HelpText() {
     return QStringLiteral(
         "Usage: tarsel [-ini] [FILE.TRS]\n"
+        "       tarsel -RegServer | -UnregServer\n"
         "The Tarsel calculator in a window: an RPN calculator of typed objects.\n"
         "\n"
         "  FILE.TRS      the document to open; one that does not exist gives a new,\n"
         "                untitled document\n"
         "  -ini, /ini    keep the settings in $XDG_CONFIG_HOME/Tarsel.ini instead of\n"
         "                $XDG_CONFIG_HOME/Quenby/Tarsel.conf (~/.config when unset)\n"
+        "  -RegServer    register this program with the desktop for the current user\n"
+        "                (its menu entry, the \"Tarsel Document\" type for *.TRS files\n"
+        "                and the icons, in $XDG_DATA_HOME, ~/.local/share when unset;\n"
+        "                the default for that type too when none is set) and exit\n"
+        "  -UnregServer  remove what -RegServer wrote and exit\n"
         "  --help        show this help and exit\n"
         "\n"
         "Qt's own options, such as -platform or -style, are understood as well.\n"

@@ -1,6 +1,7 @@
 #include "ui/Icons.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -123,27 +124,13 @@ QIcon ToolIcon(IconId id) {
 }
 
 QIcon ApplicationIcon() {
+    // Every size the program carries, so that a large or high-density display gets a
+    // picture drawn for it rather than a scaled one.
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(size / 64.0, size / 64.0);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0x3a, 0x40, 0x4a));
-        p.drawRoundedRect(QRectF(8, 2, 48, 60), 6, 6);
-        p.setBrush(QColor(0xb8, 0xd8, 0xa8));
-        p.drawRoundedRect(QRectF(13, 8, 38, 13), 2, 2);
-        for (int row = 0; row < 4; ++row) {
-            for (int column = 0; column < 3; ++column) {
-                p.setBrush(row == 3 && column == 2 ? QColor(0xe8, 0x8a, 0x3c)
-                                                   : QColor(0xdd, 0xe1, 0xe6));
-                p.drawRoundedRect(QRectF(13 + column * 13.5, 26 + row * 8.5, 11, 6.5), 1.5, 1.5);
-            }
-        }
-        icon.addPixmap(pixmap);
-    }
+    QDirIterator pictures(QStringLiteral(":/tarsel/share/icons/hicolor"),
+                          {QStringLiteral("tarsel.png")}, QDir::Files,
+                          QDirIterator::Subdirectories);
+    while (pictures.hasNext()) icon.addFile(pictures.next());
     return icon;
 }
 

@@ -6,6 +6,7 @@
 
 #include "objects/Locale.h"
 #include "ui/CommandLine.h"
+#include "ui/DesktopRegistration.h"
 #include "ui/DocumentActions.h"
 #include "ui/Engine.h"
 #include "ui/MainFrame.h"
@@ -15,18 +16,45 @@
 #include "units/UnitDatabase.h"
 
 namespace tarsel::ui {
+namespace {
+
+// "RegServer" and "UnregServer" end the program after registering or unregistering,
+// without a window and without the unit table, so they need no display either.
+int RunRegistration(int argc, char** argv, bool unregister) {
+    const QCoreApplication application(argc, argv);
+    const RegistrationResult result =
+        unregister ? UnregisterDesktopIntegration() : RegisterDesktopIntegration();
+    if (!result.ok) {
+        std::fprintf(stderr, "tarsel: %s\n", qUtf8Printable(result.message));
+        return 1;
+    }
+    std::printf("%s\n", qUtf8Printable(result.message));
+    return 0;
+}
+
+}  // namespace
 
 int RunApplication(int argc, char** argv) {
     // Help needs no display: it is answered before Qt looks for one.
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments.push_back(QString::fromLocal8Bit(argv[i]));
-    if (ParseCommandLine(arguments).help) {
+    const CTRSCommandLineInfo early = ParseCommandLine(arguments);
+    if (early.help) {
         std::fputs(qUtf8Printable(HelpText()), stdout);
         return 0;
     }
+    if (early.registerServer && early.unregisterServer) {
+        std::fputs("tarsel: -RegServer and -UnregServer cannot be given together\n", stderr);
+        return 2;
+    }
+    if (early.registerServer || early.unregisterServer)
+        return RunRegistration(argc, argv, early.unregisterServer);
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quenby"));
     QApplication::setApplicationName(QStringLiteral("Tarsel"));
+    // The desktop entry that -RegServer and the installation write: Wayland desktops know
+    // the window by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tarsel"));
     // No display name: X11 window titles would gain it a second time, and the title is
     // exactly "Tarsel - " and the document's.
     SetLocaleCharacters(SystemLocaleCharacters());
@@ -35,11 +63,6 @@ int RunApplication(int argc, char** argv) {
     if (!info.error.isEmpty()) {
         std::fprintf(stderr, "tarsel: %s\nTry 'tarsel --help' for more information.\n",
                      qUtf8Printable(info.error));
-        return 2;
-    }
-    if (info.registerServer || info.unregisterServer) {
-        std::fputs("tarsel: registering with the desktop is not available in this version\n",
-                   stderr);
         return 2;
     }
     // A file that does not exist is forgotten: the calculator starts untitled, without a word.
