@@ -325,9 +325,9 @@ TEST(Transfer, Hp48Translation) {
         {u"\\197", u"\u00C5"},
         // The file is read once from left to right, as the HP 48 reads it: "\-" is no code,
         // and a doubled backslash is one backslash.
-        {u"\\-\\>>", u"\\->>"},
-        {u"\\\\<<", u"\\<<"},
-        {u"<< \\ >>", u"<< \\ >>"},
+        {u"\"\\-\\>>\"", u"\"\\->>\""},
+        {u"\"\\\\<<\"", u"\"\\<<\""},
+        {u"\"<< \\ >>\"", u"\"<< \\ >>\""},
         // Characters that are commands, where they stand alone.
         {u"\\<< 16 \\v/ 2 \\pi * * \\>>", u"<< 16 sqrt 2 pi * * >>"},
         {u"'\\v/' {\\pi}", u"'sqrt' {pi}"},
@@ -342,7 +342,8 @@ TEST(Transfer, Hp48Translation) {
         {u"1@x@2 @", u"1 2  "},
         {u"\"a@b\" @c", u"\"a@b\"  "},
         // Inside a string every character is itself; the spellings imports always had stay.
-        {u"\"\\oo \\<) \\v/ \\Ga \\GS \\<< \u009F\"", u"\"\u221E \u2221 \u221A \u03B1 SUM << \u221E\""},
+        {u"\"\\oo \\<) \\v/ \\Ga \\GS \\<< \u009F\"",
+         u"\"\u221E \u2221 \u221A \u03B1 SUM << \u221E\""},
         {u"1\t2 \"\t\"", u"1 2 \"\t\""},
         {u"# 1Fh #\t 7 \"# 1\" #", u"#1Fh #7 \"# 1\" #"},
         // A file saved as UTF-8, with its byte-order mark.
@@ -382,15 +383,20 @@ TEST(Transfer, Hp48CharactersWithoutMeaningAreNamedWithTheirLine) {
         {u"'\\.S' \\x-", Hp48Unreadable{1, 132}},
         {u"\\177", Hp48Unreadable{1, 177}},
         {u"\u00E2\u009C\u0093", Hp48Unreadable{1, 0x2713}},
+        // A backslash outside a string is what is left of a code the HP 48 does not know.
+        {u"1 \\oX", Hp48Unreadable{1, u'\\'}},
+        {u"\\\\<<", Hp48Unreadable{1, u'\\'}},
         {u"\"\\oo\" @ \\oo\n\\Ga", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReadHp48Text(c.hp48).unreadable, c.unreadable) << ToUtf8(c.hp48);
 
-    const Hp48ImportResult result = ParseHp48Text(u"%%HP: T(3)A(R)F(.);\r\n\\<< 1\r\n \\oo + \\>>", u'.');
+    const Hp48ImportResult result =
+        ParseHp48Text(u"%%HP: T(3)A(R)F(.);\r\n\\<< 1\r\n \\oo + \\>>", u'.');
     EXPECT_EQ(result.status, Status::Refused);
-    EXPECT_EQ(ToUtf8(result.message), "Line 3 holds \"\\oo\" (∞), which this calculator has no "
-                                      "meaning for there. The HP48 text file was not imported.");
+    EXPECT_EQ(ToUtf8(result.message),
+              "Line 3 holds \"\\oo\" (∞), which this calculator has no "
+              "meaning for there. The HP48 text file was not imported.");
 }
 
 TEST(Transfer, Hp48Header) {
@@ -441,8 +447,10 @@ TEST_F(TransferTest, Hp48VariablesNamedAsCommands) {
         u"  \\<< \"-> e\" 1 3 FOR i i NEXT 1 5 START 2 NEXT \\>> \\>>\r\n"
         u"\\<< \\-> a 'a' \\>> \\<< \\-> i \\<< 1 2 for pi pi next \\>> \\>>";
     using Kind = Hp48CommandName::Kind;
-    const std::vector<Hp48CommandName> expected{
-        {Kind::Local, 2, u"i"}, {Kind::Local, 2, u"E"}, {Kind::Counter, 3, u"i"}, {Kind::Counter, 4, u"pi"}};
+    const std::vector<Hp48CommandName> expected{{Kind::Local, 2, u"i"},
+                                                {Kind::Local, 2, u"E"},
+                                                {Kind::Counter, 3, u"i"},
+                                                {Kind::Counter, 4, u"pi"}};
     const Hp48Text read = ReadHp48Text(file);
     EXPECT_EQ(VariablesNamedAsCommands(read.text, read.text.find(u';') + 1), expected);
 

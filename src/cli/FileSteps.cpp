@@ -26,7 +26,8 @@ std::optional<Text> ImportText(const Import& import, std::ostream& errors) {
     const Hp48ImportResult result = ReadHp48File(import.path, GetLocaleCharacters().decimalPoint);
     switch (result.status) {
         case Hp48ImportResult::Status::Ok:
-            for (const Text& warning : result.warnings) Report(errors, import.path, ToUtf8(warning));
+            for (const Text& warning : result.warnings)
+                Report(errors, import.path, ToUtf8(warning));
             return result.objectText;
         case Hp48ImportResult::Status::Unreadable:
             Report(errors, import.path, "cannot be read");

@@ -21,7 +21,8 @@ Text FillIn(int number, std::initializer_list<Text> arguments) {
     const Text& pattern = GetString(number);
     Text text;
     for (size_t at = 0; at < pattern.size(); ++at) {
-        const size_t index = at + 1 < pattern.size() ? size_t(pattern[at + 1] - u'1') : arguments.size();
+        const size_t index =
+            at + 1 < pattern.size() ? size_t(pattern[at + 1] - u'1') : arguments.size();
         if (pattern[at] == u'%' && index < arguments.size()) {
             text += arguments.begin()[index];
             ++at;
@@ -43,7 +44,7 @@ Hp48ImportResult Failure(Status status, Text message) {
 
 // How the user sees the character in the file: its HP 48 spelling and what it looks like.
 Text CharacterName(char16_t code) {
-    if (code > 0xFF) return u"\"" + Text(1, code) + u"\"";
+    if (code < 0x80 || code > 0xFF) return u"\"" + Text(1, code) + u"\"";
     const auto hp48 = static_cast<std::uint8_t>(code);
     return u"\"" + Hp48Escape(hp48) + u"\" (" + Hp48CharacterText(hp48) + u")";
 }
@@ -73,7 +74,7 @@ std::optional<Hp48ImportResult> HeaderProblem(TextView header, char16_t decimalP
 
 Text Warning(const Hp48CommandName& name) {
     const int text = name.kind == Hp48CommandName::Kind::Local ? kTextHp48LocalIsCommand
-                                                                : kTextHp48CounterIsCommand;
+                                                               : kTextHp48CounterIsCommand;
     return FillIn(text, {Number(name.line), name.name});
 }
 
@@ -92,8 +93,9 @@ Hp48ImportResult ParseHp48Text(TextView fileText, char16_t decimalPoint) {
     if (auto problem = HeaderProblem(TextView(read.text).substr(0, end), decimalPoint))
         return std::move(*problem);
     if (const auto& unreadable = read.unreadable)
-        return Failure(Status::Refused, FillIn(kTextHp48Unreadable, {Number(unreadable->line),
-                                                                    CharacterName(unreadable->code)}));
+        return Failure(Status::Refused,
+                       FillIn(kTextHp48Unreadable,
+                              {Number(unreadable->line), CharacterName(unreadable->code)}));
     Hp48ImportResult result;
     for (const Hp48CommandName& name : VariablesNamedAsCommands(read.text, end + 1))
         result.warnings.push_back(Warning(name));

@@ -17,8 +17,8 @@ struct Hp48ImportResult {
         Refused,     // it holds what this calculator would not run as written
     };
     Status status = Status::Ok;
-    Text objectText;            // for Ok: the translated text, to be run as an entry line
-    Text message;               // for BadFormat and Refused: what to tell the user
+    Text objectText;             // for Ok: the translated text, to be run as an entry line
+    Text message;                // for BadFormat and Refused: what to tell the user
     std::vector<Text> warnings;  // for Ok: what the user should know about the text
 };
 

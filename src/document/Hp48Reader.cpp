@@ -30,8 +30,8 @@ bool IsWhite(char16_t c) {
 }
 
 // Whether the bytes are UTF-8 holding at least one character above 127. A file from the
-// calculator is not: there a byte from 194 on (a letter) is never followed by the bytes
-// 128 to 191 that UTF-8 asks for.
+// calculator hardly ever is: UTF-8 wants each byte from 194 on (mostly accented letters
+// there) followed by bytes from 128 to 191 (its symbols and punctuation).
 bool IsUtf8(TextView bytes) {
     bool wide = false;
     for (size_t at = 0; at < bytes.size();) {
@@ -40,7 +40,11 @@ bool IsUtf8(TextView bytes) {
             ++at;
             continue;
         }
-        const size_t length = lead >= 0xF5 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+        const size_t length = lead >= 0xF5   ? 0
+                              : lead >= 0xF0 ? 4
+                              : lead >= 0xE0 ? 3
+                              : lead >= 0xC2 ? 2
+                                             : 0;
         if (length == 0 || at + length > bytes.size()) return false;
         for (size_t k = 1; k < length; ++k)
             if (bytes[at + k] < 0x80 || bytes[at + k] > 0xBF) return false;
@@ -108,14 +112,14 @@ private:
 
     void InString(char16_t c) {
         if (c == u'"') inString_ = false;
-        const Hp48Character* row = c >= 0x80 && c <= 0xFF ? FindHp48Character(c) : nullptr;
-        if (row && row->reading == Hp48Reading::Spelled) {
-            text_ += row->tarsel;
-        } else if (c >= 0x80 && c <= 0xFF) {
-            text_ += Hp48CharacterText(static_cast<std::uint8_t>(c));
-        } else {
+        if (c < 0x80 || c > 0xFF) {
             text_ += c;
+            return;
         }
+        const auto code = static_cast<std::uint8_t>(c);
+        const Hp48Character* row = FindHp48Character(code);
+        text_ += row && row->reading == Hp48Reading::Spelled ? Text(row->tarsel)
+                                                             : Hp48CharacterText(code);
     }
 
     void Outside(char16_t c) {
@@ -133,6 +137,11 @@ private:
             case u'#':
                 text_ += c;
                 JoinBinaryInteger();
+                return;
+            case u'\\':
+                // What is left of a backslash is no code the HP 48 knows ("\oX"), and the
+                // entry line would drop a word that begins with it without a word.
+                Unreadable(c);
                 return;
             default:
                 if (c < 0x80) {
@@ -156,8 +165,7 @@ private:
     void JoinBinaryInteger() {
         size_t end = at_ + 1;
         while (end < codes_.size() && (codes_[end] == u' ' || codes_[end] == u'\t')) ++end;
-        if (end > at_ + 1 && end < codes_.size() && IsAsciiAlphanumeric(codes_[end]))
-            at_ = end - 1;
+        if (end > at_ + 1 && end < codes_.size() && IsAsciiAlphanumeric(codes_[end])) at_ = end - 1;
     }
 
     void HighCharacter(char16_t c) {
@@ -182,6 +190,10 @@ private:
             text_ += c;
             return;
         }
+        Unreadable(c);
+    }
+
+    void Unreadable(char16_t c) {
         if (!unreadable_) unreadable_ = Hp48Unreadable{line_, c};
         text_ += c;
     }
@@ -207,10 +219,9 @@ private:
 // variables that "->" and "for" bind.
 class BindingScanner {
 public:
-    BindingScanner(TextView text, size_t from) : text_(text) {
-        for (size_t at = 0; at < from && at < text.size(); ++at)
+    BindingScanner(TextView text, size_t from) : text_(text), from_(std::min(from, text.size())) {
+        for (size_t at = 0; at < from_; ++at)
             if (EndsLine(text, at)) ++line_;
-        from_ = from;
     }
 
     std::vector<Hp48CommandName> Scan() {
@@ -263,9 +274,9 @@ private:
 
     void Note(Hp48CommandName::Kind kind) {
         if (!FindCommand(word_)) return;
-        const bool known = std::any_of(found_.begin(), found_.end(), [&](const Hp48CommandName& name) {
-            return name.kind == kind && name.name == word_;
-        });
+        const bool known = std::any_of(
+            found_.begin(), found_.end(),
+            [&](const Hp48CommandName& name) { return name.kind == kind && name.name == word_; });
         if (!known) found_.push_back({kind, wordLine_, word_});
     }
 
@@ -281,7 +292,8 @@ private:
 }  // namespace
 
 bool EndsLine(TextView text, size_t at) {
-    return text[at] == u'\n' || (text[at] == u'\r' && (at + 1 == text.size() || text[at + 1] != u'\n'));
+    return text[at] == u'\n' ||
+           (text[at] == u'\r' && (at + 1 == text.size() || text[at + 1] != u'\n'));
 }
 
 Text DecodeHp48(TextView bytes) {

@@ -90,7 +90,7 @@ void CTarselView::ExecuteText(std::function<EntryText(CalculatorCore&)> read,
     struct Outcome {
         std::optional<QString> problem;  // when nothing ran
         bool succeeded = false;
-        QString warning;
+        QString warning = {};
     };
     const bool beep = IsOn(setting::kBeep);
     engine_.Run<Outcome>(

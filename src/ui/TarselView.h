@@ -37,7 +37,7 @@ public:
     struct EntryText {
         std::optional<QString> text;
         QString problem;
-        QString warning;
+        QString warning = {};
     };
     void ExecuteText(std::function<EntryText(CalculatorCore&)> read,
                      std::function<void(const QString&)> problem);
