@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -11,6 +12,8 @@
 #include "Fixture.h"
 #include "TemporaryFolder.h"
 #include "document/Files.h"
+#include "document/Hp48Characters.h"
+#include "document/Hp48Reader.h"
 #include "objects/Strings.h"
 
 namespace tarsel {
@@ -295,6 +298,13 @@ TEST_F(TransferTest, Hp48ExportNeedsAnExistingFolder) {
 
 // ---------------------------------------------------------------- HP48 import
 
+// The object text that the calculator runs for `bytes`, which must be readable.
+Text Translated(TextView bytes) {
+    const Hp48Text read = ReadHp48Text(bytes);
+    EXPECT_FALSE(read.unreadable) << ToUtf8(bytes);
+    return LineEndsAsBlanks(read.text);
+}
+
 TEST(Transfer, Hp48Translation) {
     const struct {
         Text hp48;
@@ -313,44 +323,144 @@ TEST(Transfer, Hp48Translation) {
         {u"20_\\^oC", u"20_\u00B0C"},
         {u"\\Gm", u"\u00B5"},
         {u"\\197", u"\u00C5"},
-        // The table runs in order: the ">>" of row 4 completes a "\->" for row 5...
-        {u"\\-\\>>", u"->>"},
-        // ...but what a row puts in is not read again by that row.
-        {u"\\\\<<", u"\\<<"},
-        {u"<< \\ >>", u"<< \\ >>"},
+        // The file is read once from left to right, as the HP 48 reads it: "\-" is no code,
+        // and a doubled backslash is one backslash.
+        {u"\"\\-\\>>\"", u"\"\\->>\""},
+        {u"\"\\\\<<\"", u"\"\\<<\""},
+        {u"\"<< \\ >>\"", u"\"<< \\ >>\""},
+        // Characters that are commands, where they stand alone.
+        {u"\\<< 16 \\v/ 2 \\pi * * \\>>", u"<< 16 sqrt 2 pi * * >>"},
+        {u"'\\v/' {\\pi}", u"'sqrt' {pi}"},
+        // Letters, in either spelling the files use; codes in decimal; single bytes.
+        {u"\\Ga\\Gg\\Gd\\Ge\\Gn\\Gh\\Gl\\Gr\\Gs\\Gt\\Gw\\GD\\GP\\PI\\GW\\Gb\\O/\\0/",
+         u"\u03B1\u03B3\u03B4\u03B5\u03B7\u03B8\u03BB\u03C1\u03C3\u03C4\u03C9\u0394\u03A0\u03A0"
+         u"\u03A9\u00DF\u00D8\u00D8"},
+        {u"\\171 \\065 \\187", u"<< A >>"},
+        {u"\u00AB \u008D x \u00AB x \u0083 \u0089 \u00BB \u00BB", u"<< -> x << x sqrt <= >> >>"},
+        // Comments end at the next "@" or the line end, and never start inside a string.
+        {u"1 @ it's 'one'\n2", u"1   2"},
+        {u"1@x@2 @", u"1 2  "},
+        {u"\"a@b\" @c", u"\"a@b\"  "},
+        // Inside a string every character is itself; the spellings imports always had stay.
+        {u"\"\\oo \\<) \\v/ \\Ga \\GS \\<< \u009F\"",
+         u"\"\u221E \u2221 \u221A \u03B1 SUM << \u221E\""},
+        {u"1\t2 \"\t\"", u"1 2 \"\t\""},
+        {u"# 1Fh #\t 7 \"# 1\" #", u"#1Fh #7 \"# 1\" #"},
+        // A file saved as UTF-8, with its byte-order mark.
+        {u"\u00EF\u00BB\u00BF\u00C2\u00AB \u00E2\u0088\u009A \u00C2\u00BB", u"<< sqrt >>"},
+        {u"\"\u00E2\u009C\u0093\u00C2\u00B0\"", u"\"\u2713\u00B0\""},
     };
-    for (const auto& c : cases) EXPECT_EQ(TranslateHp48(c.hp48), c.tarsel) << ToUtf8(c.hp48);
+    for (const auto& c : cases) EXPECT_EQ(Translated(c.hp48), c.tarsel) << ToUtf8(c.hp48);
+}
+
+TEST(Transfer, Hp48CharacterSet) {
+    for (int code = 0; code < 256; ++code) {
+        const auto hp48 = static_cast<std::uint8_t>(code);
+        const Text escape = Hp48Escape(hp48);
+        EXPECT_EQ(DecodeHp48(escape), Text(1, char16_t(code))) << ToUtf8(escape);
+        if (code >= 128 && code < 160) {
+            EXPECT_TRUE(FindHp48Character(hp48)) << code;
+        }
+        const Text character = Hp48CharacterText(hp48);
+        if (character.size() == 1) {
+            EXPECT_EQ(Hp48CodeOfCharacter(character[0]), hp48) << code;
+        }
+    }
+    // The control characters of Unicode are not the HP 48 characters of their codes.
+    EXPECT_FALSE(Hp48CodeOfCharacter(u'\u0083'));
+}
+
+TEST(Transfer, Hp48CharactersWithoutMeaningAreNamedWithTheirLine) {
+    const struct {
+        Text hp48;
+        std::optional<Hp48Unreadable> unreadable;
+    } cases[] = {
+        {u"\\<< 1 \\oo + \\>>", Hp48Unreadable{1, 159}},
+        {u"1\n\r\n(1,\\<)90)", Hp48Unreadable{3, 128}},
+        {u"1\r2\r\u009F", Hp48Unreadable{3, 159}},
+        {u"\\v/X", Hp48Unreadable{1, 131}},
+        {u"2\\pi", Hp48Unreadable{1, 135}},
+        {u"'\\.S' \\x-", Hp48Unreadable{1, 132}},
+        {u"\\177", Hp48Unreadable{1, 177}},
+        {u"\u00E2\u009C\u0093", Hp48Unreadable{1, 0x2713}},
+        // A backslash outside a string is what is left of a code the HP 48 does not know.
+        {u"1 \\oX", Hp48Unreadable{1, u'\\'}},
+        {u"\\\\<<", Hp48Unreadable{1, u'\\'}},
+        {u"\"\\oo\" @ \\oo\n\\Ga", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadHp48Text(c.hp48).unreadable, c.unreadable) << ToUtf8(c.hp48);
+
+    const Hp48ImportResult result =
+        ParseHp48Text(u"%%HP: T(3)A(R)F(.);\r\n\\<< 1\r\n \\oo + \\>>", u'.');
+    EXPECT_EQ(result.status, Status::Refused);
+    EXPECT_EQ(ToUtf8(result.message),
+              "Line 3 holds \"\\oo\" (∞), which this calculator has no "
+              "meaning for there. The HP48 text file was not imported.");
 }
 
 TEST(Transfer, Hp48Header) {
     const struct {
         Text file;
         char16_t decimalPoint;
-        bool accepted;
+        Status status;
     } cases[] = {
-        {u"%%HP: T(3)A(R)F(.);1", u'.', true},
-        {u"%%HP: T(3)A(D)F(.);1", u'.', true},
-        {u"F(.) T(3) junk %%HP:;1", u'.', true},
-        {u"%%HP: T(3)A(R)F(,);1", u',', true},
-        {u"%%HP: T(3)A(R)F(,);1", u'.', false},
-        {u"%%HP: T(3)A(R)F(.);1", u',', false},
-        {u"T(3)A(R)F(.);1", u'.', false},
-        {u"%%HP: A(R)F(.);1", u'.', false},
-        {u"%%HP: T(3)A(R)F(.)1", u'.', false},
-        {u"1;%%HP: T(3)A(R)F(.);", u'.', false},
-        {u"", u'.', false},
+        {u"%%HP: T(3)A(R)F(.);1", u'.', Status::Ok},
+        {u"%%HP: T(3)A(D)F(.);1", u'.', Status::Ok},
+        {u"F(.) T(3) junk %%HP:;1", u'.', Status::Ok},
+        {u"%%HP: T(3)A(R)F(,);1", u',', Status::Ok},
+        {u"%%HP: T(0)A(R)F(.);1", u'.', Status::Ok},
+        {u"%%HP: T(1)A(R)F(.);1", u'.', Status::Ok},
+        {u"%%HP: T(2)A(R)F(.);1", u'.', Status::Ok},
+        {u"@ Mine; 2024\r\n%%HP: T(3)A(R)F(.); @ note\r\n1", u'.', Status::Ok},
+        {u"%%HP: T(4)A(R)F(.);1", u'.', Status::BadFormat},
+        {u"%%HP: T(3)A(R);1", u'.', Status::BadFormat},
+        {u"%%HP: T(3)A(R)F(,);1", u'.', Status::Refused},
+        {u"%%HP: T(3)A(R)F(.);1", u',', Status::Refused},
+        {u"T(3)A(R)F(.);1", u'.', Status::BadFormat},
+        {u"%%HP: A(R)F(.);1", u'.', Status::BadFormat},
+        {u"%%HP: T(3)A(R)F(.)1", u'.', Status::BadFormat},
+        {u"1;%%HP: T(3)A(R)F(.);", u'.', Status::BadFormat},
+        {u"", u'.', Status::BadFormat},
     };
     for (const auto& c : cases) {
         const Hp48ImportResult result = ParseHp48Text(c.file, c.decimalPoint);
-        if (c.accepted) {
-            EXPECT_EQ(result.status, Status::Ok) << ToUtf8(c.file);
-            EXPECT_EQ(result.objectText, u"1");
-        } else {
-            EXPECT_EQ(result.status, Status::BadFormat) << ToUtf8(c.file);
+        EXPECT_EQ(result.status, c.status) << ToUtf8(c.file);
+        if (c.status == Status::Ok) {
+            EXPECT_EQ(TrimWhiteSpace(result.objectText), u"1");
+        } else if (c.status == Status::BadFormat) {
             EXPECT_EQ(result.message, u"The format of the HP48 text file could not understood.");
         }
     }
+    EXPECT_EQ(ToUtf8(ParseHp48Text(u"%%HP: T(3)A(R)F(,);1", u'.').message),
+              "The HP48 text file writes numbers with \",\" as decimal separator, but this "
+              "calculator reads them with \".\". To import it, make \",\" the decimal separator: "
+              "with the --decimal-separator option of tarsel-cli, or with a locale that writes "
+              "numbers that way.");
     EXPECT_EQ(Hp48Header(u','), u"%%HP: T(3)A(R)F(,);");
+}
+
+TEST_F(TransferTest, Hp48VariablesNamedAsCommands) {
+    const Text file =
+        u"%%HP: T(3)A(R)F(.); @ -> i\r\n"
+        u"\\<< \\-> x i E\r\n"
+        u"  \\<< \"-> e\" 1 3 FOR i i NEXT 1 5 START 2 NEXT \\>> \\>>\r\n"
+        u"\\<< \\-> a 'a' \\>> \\<< \\-> i \\<< 1 2 for pi pi next \\>> \\>>";
+    using Kind = Hp48CommandName::Kind;
+    const std::vector<Hp48CommandName> expected{{Kind::Local, 2, u"i"},
+                                                {Kind::Local, 2, u"E"},
+                                                {Kind::Counter, 3, u"i"},
+                                                {Kind::Counter, 4, u"pi"}};
+    const Hp48Text read = ReadHp48Text(file);
+    EXPECT_EQ(VariablesNamedAsCommands(read.text, read.text.find(u';') + 1), expected);
+
+    const Hp48ImportResult result = ParseHp48Text(file, u'.');
+    ASSERT_EQ(result.status, Status::Ok);
+    ASSERT_EQ(result.warnings.size(), expected.size());
+    EXPECT_EQ(ToUtf8(result.warnings[3]),
+              "Line 4: the loop counter \"pi\" is also the name of a command. Where the program "
+              "uses \"pi\", the command runs here, not the counter as on the HP 48, so the "
+              "program will not do what its author meant.");
 }
 
 }  // namespace

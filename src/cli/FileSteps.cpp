@@ -26,11 +26,14 @@ std::optional<Text> ImportText(const Import& import, std::ostream& errors) {
     const Hp48ImportResult result = ReadHp48File(import.path, GetLocaleCharacters().decimalPoint);
     switch (result.status) {
         case Hp48ImportResult::Status::Ok:
+            for (const Text& warning : result.warnings)
+                Report(errors, import.path, ToUtf8(warning));
             return result.objectText;
         case Hp48ImportResult::Status::Unreadable:
             Report(errors, import.path, "cannot be read");
             break;
         case Hp48ImportResult::Status::BadFormat:
+        case Hp48ImportResult::Status::Refused:
             Report(errors, import.path, ToUtf8(result.message));
             break;
     }

@@ -112,11 +112,6 @@ void WriteStack(ScriptText& script, const CItemList& stack) {
     for (const CItem& item : stack) script.Line(item->ToText(TextForm::Plain));
 }
 
-void ReplaceAll(Text& text, TextView from, TextView to) {
-    for (size_t at = text.find(from); at != Text::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
 // File names travel as UTF-8 whatever the system's own encoding is.
 fs::path PathFromText(TextView text) {
     const std::string utf8 = ToUtf8(text);
@@ -161,22 +156,6 @@ char16_t FileNameCharacter(char16_t c) {
     return c;
 }
 
-struct Spelling {
-    TextView hp48;
-    TextView tarsel;
-};
-
-// In this order: "\-\>>" reads "->>" because the ">>" it holds is translated first.
-constexpr Spelling kHp48Spellings[] = {
-    {u"\r", u" "},    {u"\n", u" "},        {u"\\<<", u"<<"},     {u"\\>>", u">>"},
-    {u"\\->", u"->"}, {u"\\=/", u"<>"},     {u"\\GS", u"SUM"},    {u"\\<=", u"<="},
-    {u"\\>=", u">="}, {u"\\^o", u"\u00B0"}, {u"\\Gm", u"\u00B5"}, {u"\\197", u"\u00C5"},
-};
-
-Hp48ImportResult BadFormat() {
-    return {Hp48ImportResult::Status::BadFormat, {}, GetString(kTextHp48BadFormat)};
-}
-
 }  // namespace
 
 Text TextFromBytes(std::span<const std::uint8_t> bytes) {
@@ -209,7 +188,10 @@ bool ExportTextFile(CDocData& doc, const fs::path& file) {
 std::optional<Text> ReadImportFile(const fs::path& file) {
     const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(file);
     if (!bytes) return std::nullopt;
-    Text text = TextFromBytes(*bytes);
+    return LineEndsAsBlanks(TextFromBytes(*bytes));
+}
+
+Text LineEndsAsBlanks(Text text) {
     std::replace(text.begin(), text.end(), u'\r', u' ');
     std::replace(text.begin(), text.end(), u'\n', u' ');
     return text;
@@ -251,33 +233,6 @@ Hp48ExportResult ExportHp48(CDocData& doc, const fs::path& folder) {
         ++result.filesWritten;
     }
     return result;
-}
-
-Hp48ImportResult ReadHp48File(const fs::path& file, char16_t decimalPoint) {
-    const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(file);
-    if (!bytes) return {Hp48ImportResult::Status::Unreadable, {}, {}};
-    return ParseHp48Text(TextFromBytes(*bytes), decimalPoint);
-}
-
-Hp48ImportResult ParseHp48Text(TextView fileText, char16_t decimalPoint) {
-    const size_t end = fileText.find(u';');
-    if (end == TextView::npos) return BadFormat();
-    const TextView header = fileText.substr(0, end);
-    // The angle part is not looked at: the object text reads the same in either angle mode.
-    const Text separatorPart = Text(u"F(") + decimalPoint + u')';
-    const TextView required[] = {u"%%HP:", u"T(3)", separatorPart};
-    const bool valid = std::all_of(std::begin(required), std::end(required), [&](TextView part) {
-        return header.find(part) != TextView::npos;
-    });
-    if (!valid) return BadFormat();
-    return {Hp48ImportResult::Status::Ok, TranslateHp48(fileText.substr(end + 1)), {}};
-}
-
-Text TranslateHp48(TextView objectText) {
-    Text text(objectText);
-    for (const Spelling& spelling : kHp48Spellings)
-        ReplaceAll(text, spelling.hp48, spelling.tarsel);
-    return text;
 }
 
 }  // namespace tarsel

@@ -1,6 +1,7 @@
 // Exchanging a calculator's state as text: a plain-text script of commands that rebuilds
 // the whole document, and one HP48 transfer file per global variable. These are the file
-// operations only; choosing files and showing messages belong to the front end.
+// operations only; choosing files and showing messages belong to the front end. Reading
+// an HP48 transfer file has a header of its own, included here for the callers.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "document/Hp48Import.h"
 #include "objects/Text.h"
 
 namespace tarsel {
@@ -33,6 +35,8 @@ bool ExportTextFile(CDocData& doc, const std::filesystem::path& file);
 // The text of `file` as one entry line: every CR, then every LF, becomes a blank. Nothing
 // when the file cannot be opened or read completely.
 std::optional<Text> ReadImportFile(const std::filesystem::path& file);
+// `text` with every CR, then every LF, made a blank: how an imported file becomes one line.
+Text LineEndsAsBlanks(Text text);
 
 // ---- HP48 export
 
@@ -50,22 +54,5 @@ struct Hp48ExportResult {
 // Writes every global variable of `doc`, in list order, to a file of its own in `folder`.
 // Stops at the first file that cannot be written; the files written before it stay.
 Hp48ExportResult ExportHp48(CDocData& doc, const std::filesystem::path& folder);
-
-// ---- HP48 import
-
-struct Hp48ImportResult {
-    enum class Status { Ok, Unreadable, BadFormat };
-    Status status = Status::Ok;
-    Text objectText;  // for Ok: the translated text, to be run as an entry line
-    Text message;     // for BadFormat: what to tell the user
-};
-// Reads `file` and checks it as ParseHp48Text does; Unreadable (without a message) when the
-// file cannot be opened or read completely.
-Hp48ImportResult ReadHp48File(const std::filesystem::path& file, char16_t decimalPoint);
-// Checks the header of a transfer file's text against `decimalPoint` and answers the object
-// text after it, translated.
-Hp48ImportResult ParseHp48Text(TextView fileText, char16_t decimalPoint);
-// The object text of a transfer file with the HP48 spellings replaced by the calculator's.
-Text TranslateHp48(TextView objectText);
 
 }  // namespace tarsel

@@ -26,6 +26,10 @@ enum TextNumber : int {
     kTextInvalidDirectory = 61470,
     kTextHp48FileNotOpened = 61471,
     kTextHp48BadFormat = 61472,
+    kTextHp48Unreadable = 61473,
+    kTextHp48OtherSeparator = 61474,
+    kTextHp48LocalIsCommand = 61475,
+    kTextHp48CounterIsCommand = 61476,
 };
 
 // The whole text of entry `number`; empty when there is none.

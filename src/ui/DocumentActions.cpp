@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QStringList>
 
 #include "document/TarselDoc.h"
 #include "document/Transfer.h"
@@ -189,9 +190,13 @@ void DocumentActions::ImportHp48() {
             const Hp48ImportResult result =
                 ReadHp48File(ToPath(file), GetLocaleCharacters().decimalPoint);
             switch (result.status) {
-                case Hp48ImportResult::Status::Ok:
-                    return {ToQString(result.objectText), {}};
+                case Hp48ImportResult::Status::Ok: {
+                    QStringList warnings;
+                    for (const Text& warning : result.warnings) warnings << ToQString(warning);
+                    return {ToQString(result.objectText), {}, warnings.join(u'\n')};
+                }
                 case Hp48ImportResult::Status::BadFormat:
+                case Hp48ImportResult::Status::Refused:
                     return {std::nullopt, ToQString(result.message)};
                 case Hp48ImportResult::Status::Unreadable:
                     break;

@@ -107,6 +107,7 @@ void CTarselView::ExecuteText(std::function<EntryText(CalculatorCore&)> read,
     struct Outcome {
         std::optional<QString> problem;  // when nothing ran
         bool succeeded = false;
+        QString warning = {};
     };
     const bool beep = IsOn(setting::kBeep);
     engine_.Run<Outcome>(
@@ -116,7 +117,7 @@ void CTarselView::ExecuteText(std::function<EntryText(CalculatorCore&)> read,
             const bool succeeded = core.ExecuteText(*entry.text);
             // The sound ends before anything else runs, as the next line waits for it.
             if (!succeeded && beep) PlayErrorSound([&core] { return core.Stopped(); });
-            return Outcome{std::nullopt, succeeded};
+            return Outcome{std::nullopt, succeeded, entry.warning};
         },
         [this, problem = std::move(problem)](const Outcome& outcome) {
             if (outcome.problem) {
@@ -124,6 +125,7 @@ void CTarselView::ExecuteText(std::function<EntryText(CalculatorCore&)> read,
             } else if (outcome.succeeded) {
                 entry_->clear();
             }
+            if (!outcome.warning.isEmpty() && problem) problem(outcome.warning);
         },
         this);
 }

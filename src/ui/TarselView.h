@@ -32,10 +32,12 @@ public:
     // succeeded, or kept, with the error sound, when it failed.
     void ExecuteText(const QString& text);
     // The same for a text that `read` makes on the calculation thread (an import file's).
-    // When `read` finds no text, nothing runs and `problem` gets what it answered instead.
+    // When `read` finds no text, nothing runs and `problem` gets what it answered instead;
+    // a warning about a text that runs reaches `problem` after the run.
     struct EntryText {
         std::optional<QString> text;
         QString problem;
+        QString warning = {};
     };
     void ExecuteText(std::function<EntryText(CalculatorCore&)> read,
                      std::function<void(const QString&)> problem);

@@ -123,10 +123,50 @@ $ 2
 @ --import-hp48 $DATA/hp48/UNITS
 = { 9.81_m/s^2 20_°C 1_µm 3_Å }
 
-# The decimal separator of the header must be the user's.
+# The decimal separator of the header must be the user's; the message says how to read it.
 @ --import-hp48 $DATA/hp48/COMMA
-! tarsel-cli: $DATA/hp48/COMMA: The format of the HP48 text file could not understood.
+! tarsel-cli: $DATA/hp48/COMMA: The HP48 text file writes numbers with "," as decimal separator, but this calculator reads them with ".". To import it, make "," the decimal separator: with the --decimal-separator option of tarsel-cli, or with a locale that writes numbers that way.
 $ 2
 
 @ --decimal-separator , --import-hp48 $DATA/hp48/COMMA
 = 2,5
+
+# Comments, as published programs have them: a line before the header, after the header,
+# inline to the line end and between two "@"; an apostrophe in one; tabs; "@" in a string.
+@ --import-hp48 $DATA/hp48/COLLATZ
+> 'c' sto 27 c 1 c
+= 111
+= "@ is no comment here"
+= 0
+= "@ is no comment here"
+
+# Translation mode 1 as a calculator with its default settings writes it: HP 48 characters
+# as single bytes (program brackets, arrow, alpha and lambda, square root, less or equal).
+@ --import-hp48 $DATA/hp48/HYPOT
+> 3 4 rot eval
+= 5
+= 1
+
+# "# 1Fh": a blank (or a tab) after the "#".
+@ --import-hp48 $DATA/hp48/BINARY
+> dec
+= { #31d #255d #5d }
+
+# Square root and pi in a formula, a Greek local name and a decimal code in a string.
+@ --import-hp48 $DATA/hp48/AREA
+> 2 swap eval
+= 3.54490770181103
+= "ρ²="
+
+# A character this calculator has no meaning for: named with its line, and nothing runs.
+@ --import-hp48 $DATA/hp48/INFINITY
+> 1
+! tarsel-cli: $DATA/hp48/INFINITY: Line 3 holds "\oo" (∞), which this calculator has no meaning for there. The HP48 text file was not imported.
+$ 2
+
+# A local variable named as a command imports with a warning: here "i" stays the command.
+@ --import-hp48 $DATA/hp48/LOCALI
+> 3 4 rot eval
+= (0,3)
+! tarsel-cli: $DATA/hp48/LOCALI: Line 2: the local variable "i" is also the name of a command. Where the program uses "i", the command runs here, not the variable as on the HP 48, so the program will not do what its author meant.
+$ 0

@@ -25,6 +25,12 @@ protected:
 
     // File > Save As, answering the file dialog with `file`.
     void SaveAs(const QString& file) {
+        ChooseNextFile(file);
+        Frame().Documents().SaveAs();
+        ASSERT_TRUE(WaitIdle());
+    }
+    // Answers the next file dialog with `file`.
+    void ChooseNextFile(const QString& file) {
         AnswerNextDialog([file](QWidget* dialog) {
             auto* files = qobject_cast<QFileDialog*>(dialog);
             ASSERT_NE(files, nullptr);
@@ -33,8 +39,6 @@ protected:
             name->setText(file);
             static_cast<QDialog*>(files)->accept();
         });
-        Frame().Documents().SaveAs();
-        ASSERT_TRUE(WaitIdle());
     }
     // Runs `action` and answers the message boxes it shows, one button each in turn;
     // answers their texts.
@@ -130,6 +134,31 @@ TEST_F(DocumentFileTest, ProblemsWithFilesAreToldAndNothingIsLost) {
     EXPECT_EQ(Answering({QMessageBox::Ok}, [this] { Frame().Documents().Save(); }),
               QStringList{"Failed to save document."});
     EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Tarsel - doc.TRS *"));
+}
+
+// What the HP48 import refuses, and what it warns about after importing, is told in a
+// message box as tarsel-cli writes it to standard error.
+TEST_F(DocumentFileTest, Hp48ImportTellsWhatItRefusesAndWarnsAbout) {
+    const struct {
+        const char* file;
+        const char* content;
+        QString message;  // the start of the one message
+        int depth;        // of the stack afterwards
+    } imports[] = {
+        {"LOCAL", "%%HP: T(3)A(R)F(.);\r\n\\<< \\-> i\r\n\\<< i \\>> \\>>\r\n",
+         QStringLiteral("Line 2: the local variable \"i\""), 1},
+        {"INFINITY", "%%HP: T(3)A(R)F(.);\r\n\\<< \\oo \\>>\r\n",
+         QStringLiteral("Line 2 holds \"\\oo\" (\u221E)"), 1},
+    };
+    for (const auto& import : imports) {
+        std::ofstream(folder_ / import.file, std::ios::binary) << import.content;
+        ChooseNextFile(PathOf(import.file));
+        const QStringList messages =
+            Answering({QMessageBox::Ok}, [this] { Frame().Documents().ImportHp48(); });
+        ASSERT_EQ(messages.size(), 1) << import.file;
+        EXPECT_TRUE(messages[0].startsWith(import.message)) << messages[0].toStdString();
+        EXPECT_EQ(Stack().size(), import.depth) << import.file;
+    }
 }
 
 }  // namespace
