@@ -58,6 +58,12 @@ void OnEndSignal(int) {
     Note(kEndNote);
 }
 
+// Forgets the stop that a Ctrl+C asked for, but never the one that the end asked for.
+void ForgetInterrupt() {
+    ClearAbortRequest();
+    if (g_endRequested) RequestAbort();
+}
+
 // Installs a handler for one signal for as long as it lives. A signal that the program
 // was started to ignore stays ignored, as in readline and the shells.
 class SignalHandlerScope {
@@ -238,7 +244,7 @@ LineEditor::~LineEditor() {
 std::optional<std::string> LineEditor::ReadLine(const std::string& prompt) {
     // A Ctrl+C that came after the previous line had ended has nothing left to stop.
     signals_->Take();
-    ClearAbortRequest();
+    ForgetInterrupt();
     return Read(prompt, {}, 0);
 }
 
@@ -303,7 +309,7 @@ void LineEditor::WaitForInput() {
 }
 
 void LineEditor::CancelInput() {
-    ClearAbortRequest();
+    ForgetInterrupt();
     rl_callback_sigcleanup();  // leaves an incremental search or a key sequence half read
     rl_point = rl_end;         // "^C" goes after the text, not over it
     RedisplaySafely();
