@@ -9,32 +9,25 @@
 namespace tarsel::cli {
 namespace {
 
-// "tarsel-cli: FILE: MESSAGE", or without the file when the message names it.
-void Report(std::ostream& errors, const std::string& file, const std::string& message) {
-    errors << "tarsel-cli: ";
-    if (!file.empty()) errors << file << ": ";
-    errors << message << '\n';
-}
-
 // The text of an import file, or nothing after the problem has been reported.
 std::optional<Text> ImportText(const Import& import, std::ostream& errors) {
     if (import.kind == Import::Kind::Text) {
         auto text = ReadImportFile(import.path);
-        if (!text) Report(errors, import.path, "cannot be read");
+        if (!text) ReportFileProblem(errors, import.path, "cannot be read");
         return text;
     }
     const Hp48ImportResult result = ReadHp48File(import.path, GetLocaleCharacters().decimalPoint);
     switch (result.status) {
         case Hp48ImportResult::Status::Ok:
             for (const Text& warning : result.warnings)
-                Report(errors, import.path, ToUtf8(warning));
+                ReportFileProblem(errors, import.path, ToUtf8(warning));
             return result.objectText;
         case Hp48ImportResult::Status::Unreadable:
-            Report(errors, import.path, "cannot be read");
+            ReportFileProblem(errors, import.path, "cannot be read");
             break;
         case Hp48ImportResult::Status::BadFormat:
         case Hp48ImportResult::Status::Refused:
-            Report(errors, import.path, ToUtf8(result.message));
+            ReportFileProblem(errors, import.path, ToUtf8(result.message));
             break;
     }
     return std::nullopt;
@@ -42,10 +35,16 @@ std::optional<Text> ImportText(const Import& import, std::ostream& errors) {
 
 }  // namespace
 
+void ReportFileProblem(std::ostream& errors, const std::string& file, const std::string& message) {
+    errors << "tarsel-cli: ";
+    if (!file.empty()) errors << file << ": ";
+    errors << message << '\n';
+}
+
 int OpenAndImport(Session& session, const Options& options, std::ostream& errors) {
     if (options.openPath) {
         if (const auto failure = session.Document().Open(*options.openPath, options.thousands)) {
-            Report(errors, *options.openPath, ToUtf8(FailureMessage(*failure)));
+            ReportFileProblem(errors, *options.openPath, ToUtf8(FailureMessage(*failure)));
             return kExitFileProblem;
         }
     }
@@ -64,15 +63,16 @@ int OpenAndImport(Session& session, const Options& options, std::ostream& errors
 int ExportAll(Session& session, const Options& options, std::ostream& errors) {
     int status = kExitOk;
     if (options.exportPath && !ExportTextFile(session.Doc(), *options.exportPath)) {
-        Report(errors, *options.exportPath, "cannot be written");
+        ReportFileProblem(errors, *options.exportPath, "cannot be written");
         status = kExitFileProblem;
     }
     if (options.exportHp48Path) {
         const Hp48ExportResult result = ExportHp48(session.Doc(), *options.exportHp48Path);
         if (!result.ok) {
             // The message about a file names it with its whole path already.
-            Report(errors, result.failedFile.empty() ? *options.exportHp48Path : std::string{},
-                   ToUtf8(result.message));
+            ReportFileProblem(errors,
+                              result.failedFile.empty() ? *options.exportHp48Path : std::string{},
+                              ToUtf8(result.message));
             status = kExitFileProblem;
         }
     }
@@ -81,7 +81,7 @@ int ExportAll(Session& session, const Options& options, std::ostream& errors) {
 
 int SaveDocument(Session& session, const std::string& file, std::ostream& errors) {
     if (const auto failure = session.Document().Save(file)) {
-        Report(errors, file, ToUtf8(FailureMessage(*failure)));
+        ReportFileProblem(errors, file, ToUtf8(FailureMessage(*failure)));
         return kExitFileProblem;
     }
     return kExitOk;

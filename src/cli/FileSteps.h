@@ -22,6 +22,9 @@ int OpenAndImport(Session& session, const Options& options, std::ostream& errors
 int ExportAndSave(Session& session, const Options& options, std::ostream& errors);
 // The two exports alone.
 int ExportAll(Session& session, const Options& options, std::ostream& errors);
+// "tarsel-cli: FILE: MESSAGE", or without the file when `file` is empty.
+void ReportFileProblem(std::ostream& errors, const std::string& file, const std::string& message);
+
 // Saves the document to `file`, reporting a failure.
 int SaveDocument(Session& session, const std::string& file, std::ostream& errors);
 

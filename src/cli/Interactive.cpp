@@ -6,8 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "cli/ContinuousMemory.h"
+#include "cli/EntryHistory.h"
 #include "cli/FileSteps.h"
 #include "cli/Session.h"
+#include "cli/StateFolder.h"
 #include "cli/TerminalEditor.h"
 #include "cli/TerminalPlatform.h"
 #include "cli/TerminalText.h"
@@ -42,22 +45,49 @@ void ReportProblems(std::ostringstream& problems) {
     problems.str({});
 }
 
-// The exports and the save at the end of the session. When the save fails, the user may
-// name another file, so that the session's work is not lost.
-int Finish(LineEditor& editor, Session& session, const Options& options) {
+// After a failed save the user may name another file, so that the session's work is not
+// lost; Enter alone gives it up.
+int SaveElsewhere(LineEditor& editor, Session& session, std::ostringstream& problems) {
+    for (;;) {
+        ReportProblems(problems);
+        const auto answer = editor.ReadLine("Save to another file (Enter to discard): ");
+        if (!answer || answer->empty()) return kExitFileProblem;
+        if (SaveDocument(session, *answer, problems) == kExitOk) return kExitOk;
+    }
+}
+
+// The exports, the session and --save at the end of the session, then its entry history.
+int Finish(LineEditor& editor, Session& session, const Options& options,
+           const std::optional<ContinuousMemory>& memory,
+           const std::optional<std::filesystem::path>& historyFile) {
     std::ostringstream problems;
     int status = ExportAll(session, options, problems);
-    if (options.savePath) {
-        std::string file = *options.savePath;
-        while (SaveDocument(session, file, problems) != kExitOk) {
-            ReportProblems(problems);
-            const auto answer = editor.ReadLine("Save to another file (Enter to discard): ");
-            if (!answer || answer->empty()) return kExitFileProblem;
-            file = *answer;
-        }
+    if (memory && memory->Owned() && !memory->Save(session.Document())) {
+        ReportFileProblem(problems, memory->File().string(),
+                          ToUtf8(FailureMessage(FileFailure::CannotSave)));
+        status = std::max(status, SaveElsewhere(editor, session, problems));
     }
+    if (options.savePath && SaveDocument(session, *options.savePath, problems) != kExitOk)
+        status = std::max(status, SaveElsewhere(editor, session, problems));
+    if (historyFile && !AppendHistory(*historyFile, editor.RememberedLines()))
+        ReportFileProblem(problems, historyFile->string(), "cannot be written");
     ReportProblems(problems);
     return status;
+}
+
+// The continuous memory, unless the options leave it out: --no-session, or a document
+// opened instead. Tells the user what became of it.
+std::optional<ContinuousMemory> RestoreSession(const Options& options,
+                                               const std::optional<std::filesystem::path>& folder,
+                                               Session& session, std::string& notice) {
+    if (!options.session || options.openPath) return std::nullopt;
+    if (!folder) {
+        notice = "No home folder: this calculator keeps neither its session nor its history.";
+        return std::nullopt;
+    }
+    std::optional<ContinuousMemory> memory(std::in_place, *folder);
+    notice = memory->Restore(session.Document(), options.thousands);
+    return memory;
 }
 
 }  // namespace
@@ -75,6 +105,17 @@ int RunInteractive(const Options& options) {
     editor.BindKey("\\eu", ".undo", undo);
     editor.BindKey("\\er", ".redo", redo);
 
+    const std::optional<std::filesystem::path> stateFolder = StateFolder();
+    std::optional<std::filesystem::path> historyFile;
+    if (stateFolder) {
+        historyFile = *stateFolder / "history";
+        if (const auto entries = ReadHistory(*historyFile)) editor.LoadHistory(*entries);
+    }
+    std::string notice;
+    const std::optional<ContinuousMemory> memory =
+        RestoreSession(options, stateFolder, session, notice);
+    if (!notice.empty()) editor.Print(notice + '\n');
+
     // A document that could not be read, or an import that is missing, must not start a
     // session whose --save would overwrite the user's file with less than it held.
     std::ostringstream problems;
@@ -84,9 +125,9 @@ int RunInteractive(const Options& options) {
         return status;
     }
     editor.Print(kBanner);
-    if (options.openPath || !options.imports.empty())
+    if (options.openPath || !options.imports.empty() || (memory && memory->Restored()))
         ShowState(editor, session, TerminalSafe(problems.str()));
-    while (!platform.CloseRequested()) {
+    while (!platform.CloseRequested() && !editor.EndRequested()) {
         const std::optional<std::string> line = editor.ReadLine(kPrompt);
         if (!line) break;
         editor.Remember(*line);
@@ -95,14 +136,17 @@ int RunInteractive(const Options& options) {
             undo();
         } else if (entry.kind == Entry::Kind::Redo) {
             redo();
+        } else if (entry.kind == Entry::Kind::New) {
+            session.Document().NewDocument(options.thousands);
+            ShowState(editor, session);
         } else {
             session.Execute(entry.text);
-            if (platform.CloseRequested()) break;
+            if (platform.CloseRequested() || editor.EndRequested()) break;
             if (editor.TakeInterrupt()) editor.Print("\n");  // after the "^C" the terminal echoed
             ShowState(editor, session);
         }
     }
-    return Finish(editor, session, options);
+    return Finish(editor, session, options, memory, historyFile);
 }
 
 }  // namespace tarsel::cli

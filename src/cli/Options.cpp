@@ -80,6 +80,8 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
             path(options.exportPath);
         } else if (name == "--export-hp48") {
             path(options.exportHp48Path);
+        } else if (name == "--no-session") {
+            options.session = false;
         } else if (name == "--plain") {
             options.plain = true;
         } else if (name == "--thousands") {
@@ -125,8 +127,21 @@ line that failed (the stack is then as it was before the line).
   Up/Down                  entry history
   .undo  or Alt+U          undo the last line (the stack as it was before it)
   .redo  or Alt+R          redo what was undone
+  .new                     start afresh: empty stack, no variables, default modes
   Ctrl+C                   stops a running line (error 20); otherwise clears the input
   off  or Ctrl+D           ends the calculator
+
+The calculator keeps its memory: without --open it starts from its last session,
+$XDG_STATE_HOME/tarsel/session.TRS (XDG_STATE_HOME is ~/.local/state when unset), and
+saves its whole state there when it ends: off, Ctrl+D, the end of input, a closed
+terminal (SIGHUP) or SIGTERM (these two stop a running line first). A session that cannot be
+read is moved aside (kept as session.damaged-DATE-TIME.TRS) and a new calculator starts.
+One calculator at a time owns the session (a lock, session.lock beside it): a second one
+says so, starts new and does not save it. --no-session neither reads nor writes it; with
+--open the document opened is used instead, and --save decides where it goes. The lines
+typed are kept in $XDG_STATE_HOME/tarsel/history (the last 1000, added when a session
+ends; answers to programs' dialogs are not kept), so Up reaches those of earlier
+sessions. Only interactive runs read or write these files.
 
 Programs ask through msgbox, input and choose, which wait for an answer on the
 terminal: msgbox for Enter; input with its text ready to edit, for Enter; choose with
@@ -182,6 +197,7 @@ Options:
       --export FILE            write the state as a text file of commands at the end
       --export-hp48 DIR        write each variable to an HP48 transfer file in DIR
       --save FILE.TRS          save the document at the end
+      --no-session             interactively: start new, and do not save the session
   -h, --help                   show this help and exit
       --help-command NAME      show the reference entry of a command (what it
                                does, its category, the argument types of each

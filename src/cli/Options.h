@@ -23,6 +23,7 @@ struct Options {
     std::optional<std::string> exportPath;      // --export: text export at the end
     std::optional<std::string> exportHp48Path;  // --export-hp48: the folder
     std::optional<std::string> savePath;        // --save: the document at the end
+    bool session = true;                        // interactively: the continuous memory
     bool plain = false;                         // write objects in plain form
     bool thousands = false;
     std::optional<char16_t> decimalSeparator;

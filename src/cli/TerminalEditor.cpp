@@ -17,20 +17,23 @@
 #include <readline/history.h>
 #include <readline/readline.h>
 
+#include "cli/EntryHistory.h"
 #include "cli/TerminalText.h"
 #include "platform/Platform.h"
 
 namespace tarsel::cli {
 namespace {
 
-constexpr int kHistoryLength = 1000;
 constexpr char kInterruptNote = 'c';
 constexpr char kSuspendNote = 'z';
+constexpr char kEndNote = 'e';
 
 // readline calls back through plain functions, and there is only one readline.
 LineEditor* g_editor = nullptr;
 // The signal handlers note signals here, which wakes the wait for a key.
 int g_noteWriteEnd = -1;
+// Set for good by SIGHUP or SIGTERM.
+volatile std::sig_atomic_t g_endRequested = 0;
 
 void Note(char note) {
     const int savedErrno = errno;
@@ -45,6 +48,20 @@ void OnInterruptSignal(int) {
 
 void OnSuspendSignal(int) {
     Note(kSuspendNote);
+}
+
+// Nothing is saved here: the calculator ends, and saves, from its own flow once the
+// running line has stopped.
+void OnEndSignal(int) {
+    g_endRequested = 1;
+    RequestAbort();
+    Note(kEndNote);
+}
+
+// Forgets the stop that a Ctrl+C asked for, but never the one that the end asked for.
+void ForgetInterrupt() {
+    ClearAbortRequest();
+    if (g_endRequested) RequestAbort();
 }
 
 // Installs a handler for one signal for as long as it lives. A signal that the program
@@ -151,9 +168,14 @@ public:
             throw std::runtime_error(std::string("cannot create a pipe: ") + std::strerror(errno));
         }
         g_noteWriteEnd = pipe_[1];
+        g_endRequested = 0;
         interrupt_.emplace(SIGINT, &OnInterruptSignal);
+        hangUp_.emplace(SIGHUP, &OnEndSignal);
+        terminate_.emplace(SIGTERM, &OnEndSignal);
     }
     ~Signals() {
+        terminate_.reset();
+        hangUp_.reset();
         interrupt_.reset();
         g_noteWriteEnd = -1;
         close(pipe_[0]);
@@ -179,6 +201,8 @@ public:
 private:
     std::array<int, 2> pipe_{-1, -1};
     std::optional<SignalHandlerScope> interrupt_;
+    std::optional<SignalHandlerScope> hangUp_;
+    std::optional<SignalHandlerScope> terminate_;
 };
 
 template <size_t Slot>
@@ -204,7 +228,7 @@ LineEditor::LineEditor(std::vector<std::string> commandNames, char16_t listSepar
     rl_redisplay_function = &RedisplaySafely;
     rl_completer_word_break_characters = wordBreaks_.c_str();
     using_history();
-    stifle_history(kHistoryLength);
+    stifle_history(static_cast<int>(kKeptEntries));
 }
 
 LineEditor::~LineEditor() {
@@ -220,7 +244,7 @@ LineEditor::~LineEditor() {
 std::optional<std::string> LineEditor::ReadLine(const std::string& prompt) {
     // A Ctrl+C that came after the previous line had ended has nothing left to stop.
     signals_->Take();
-    ClearAbortRequest();
+    ForgetInterrupt();
     return Read(prompt, {}, 0);
 }
 
@@ -236,6 +260,7 @@ std::optional<std::string> LineEditor::ReadAnswer(const std::string& prompt,
 
 std::optional<std::string> LineEditor::Read(const std::string& prompt, const std::string& text,
                                             size_t point) {
+    if (g_endRequested) return std::nullopt;
     const SignalHandlerScope suspend(SIGTSTP, &OnSuspendSignal);
     prompt_ = prompt;
     line_.reset();
@@ -246,7 +271,16 @@ std::optional<std::string> LineEditor::Read(const std::string& prompt, const std
         rl_point = static_cast<int>(std::min(point, static_cast<size_t>(rl_end)));
         RedisplaySafely();
     }
-    while (reading_) WaitForInput();
+    // The end flag is set before the note is written, so a signal after this test still
+    // wakes the wait.
+    while (reading_) {
+        if (g_endRequested) {
+            EndInput();
+            Print("\n");
+        } else {
+            WaitForInput();
+        }
+    }
     return std::exchange(line_, std::nullopt);
 }
 
@@ -275,7 +309,7 @@ void LineEditor::WaitForInput() {
 }
 
 void LineEditor::CancelInput() {
-    ClearAbortRequest();
+    ForgetInterrupt();
     rl_callback_sigcleanup();  // leaves an incremental search or a key sequence half read
     rl_point = rl_end;         // "^C" goes after the text, not over it
     RedisplaySafely();
@@ -337,6 +371,21 @@ void LineEditor::Remember(const std::string& line) {
         if (newest && line == newest->line) return;
     }
     add_history(line.c_str());
+    remembered_.push_back(line);
+    if (remembered_.size() > kKeptEntries) remembered_.pop_front();
+}
+
+void LineEditor::LoadHistory(const std::vector<std::string>& entries) {
+    for (const std::string& entry : entries) add_history(entry.c_str());
+    using_history();
+}
+
+std::vector<std::string> LineEditor::RememberedLines() const {
+    return {remembered_.begin(), remembered_.end()};
+}
+
+bool LineEditor::EndRequested() const {
+    return g_endRequested != 0;
 }
 
 void LineEditor::BindKey(const char* keys, std::string echo, std::function<void()> action) {

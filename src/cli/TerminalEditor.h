@@ -3,6 +3,7 @@
 // throws away the typed one, and the answers to the dialogs of running programs.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +16,9 @@ namespace tarsel::cli {
 // There is one readline per process, so at most one LineEditor may exist at a time.
 // While it exists, SIGINT (Ctrl+C) asks the running calculation to stop (RequestAbort);
 // while it reads, SIGTSTP (Ctrl+Z) hands the terminal back in its own state first.
+// SIGHUP (the terminal was closed) and SIGTERM ask the whole calculator to end: they stop
+// the running calculation, end the reading of lines and answers as the end of input does,
+// and are then seen in EndRequested, so that the calculator ends in its own good time.
 class LineEditor {
 public:
     // `commandNames` are what Tab completes; `listSeparator` ends a word like a blank.
@@ -38,6 +42,13 @@ public:
 
     // Keeps `line` for Up/Down, unless it is blank or repeats the newest line kept.
     void Remember(const std::string& line);
+    // Gives Up/Down the entries of earlier sessions, oldest first, before the first line.
+    void LoadHistory(const std::vector<std::string>& entries);
+    // The lines remembered since the editor was made (the newest kKeptEntries), oldest first.
+    std::vector<std::string> RememberedLines() const;
+
+    // True once SIGHUP or SIGTERM came.
+    bool EndRequested() const;
 
     // Makes the key sequence `keys` (readline notation, such as "\\eu" for Alt+U) run
     // `action` at once while a line is being typed. The prompt line is shown as though
@@ -79,6 +90,7 @@ private:
     std::string prompt_;
     std::vector<Binding> bindings_;
     std::optional<std::string> line_;
+    std::deque<std::string> remembered_;
     bool reading_ = false;
     bool answering_ = false;  // a dialog's answer is being read
     std::unique_ptr<Signals> signals_;

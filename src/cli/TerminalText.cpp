@@ -143,6 +143,7 @@ Entry ClassifyEntry(std::string_view line) {
     const std::string_view word = TrimBlanks(line);
     if (word == ".undo") return {Entry::Kind::Undo, {}};
     if (word == ".redo") return {Entry::Kind::Redo, {}};
+    if (word == ".new") return {Entry::Kind::New, {}};
     return {Entry::Kind::Run, std::string(line)};
 }
 

@@ -43,15 +43,17 @@ ChoiceAnswer ReadChoiceAnswer(std::string_view answer, int count, int preselecte
 // or past the end).
 size_t CaretOffset(std::u16string_view text, int caret);
 
-// What an entered line asks for: the entry line to run, or a move in the undo history.
+// What an entered line asks for: the entry line to run, a move in the undo history, or a
+// new calculator.
 struct Entry {
-    enum class Kind { Run, Undo, Redo };
+    enum class Kind { Run, Undo, Redo, New };
     Kind kind = Kind::Run;
     std::string text;  // the entry line to run, for Kind::Run
 };
 
 // An empty line runs "dup" (as Enter on the window's empty entry line does); ".undo"
-// and ".redo", alone apart from blanks, move in the history; anything else runs as is.
+// and ".redo", alone apart from blanks, move in the history, ".new" asks for a new
+// calculator; anything else runs as is.
 Entry ClassifyEntry(std::string_view line);
 
 // Completion of a command name the user has begun: the names that start with `prefix`,

@@ -48,8 +48,8 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& file) {
     return bytes;
 }
 
-bool WriteFileReplacing(const fs::path& file, std::span<const std::uint8_t> bytes,
-                        LinkPolicy links) {
+bool WriteFileReplacing(const fs::path& file, std::span<const std::uint8_t> bytes, LinkPolicy links,
+                        NewFileAccess access) {
     std::error_code error;
     fs::path target = file;
     if (links == LinkPolicy::Follow && fs::is_symlink(file, error)) {
@@ -60,7 +60,12 @@ bool WriteFileReplacing(const fs::path& file, std::span<const std::uint8_t> byte
     auto temporary = CreateTemporaryBeside(target);
     if (!temporary) return false;
     auto& [temporaryPath, handle] = *temporary;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), handle.get()) == bytes.size() &&
+    // Before a byte is written, so that others never see them, not even briefly.
+    std::error_code restricting;
+    if (access == NewFileAccess::Private)
+        fs::permissions(temporaryPath, fs::perms::owner_read | fs::perms::owner_write, restricting);
+    const bool written = !restricting &&
+                         std::fwrite(bytes.data(), 1, bytes.size(), handle.get()) == bytes.size() &&
                          std::fflush(handle.get()) == 0;
     const bool closed = std::fclose(handle.release()) == 0;
     if (written && closed) {

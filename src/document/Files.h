@@ -24,11 +24,19 @@ enum class LinkPolicy {
     Replace,  // replace the link itself: a name not chosen by the user never leads elsewhere
 };
 
+// Who may read a file that `WriteFileReplacing` creates (a file it replaces keeps its own
+// permissions).
+enum class NewFileAccess {
+    Usual,    // as any new file: read and write for all, less the process's umask
+    Private,  // the user alone (0600): for files that hold the user's data unasked
+};
+
 // Writes `bytes` as the new content of `file`. The bytes go to a new temporary file in the
 // same folder, which then replaces `file` in one rename, so a failure half way (disk full,
 // no permission) leaves the previous file as it was. The replaced file's permissions are
 // kept. Answers false when the file could not be written.
 bool WriteFileReplacing(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
-                        LinkPolicy links = LinkPolicy::Follow);
+                        LinkPolicy links = LinkPolicy::Follow,
+                        NewFileAccess access = NewFileAccess::Usual);
 
 }  // namespace tarsel
