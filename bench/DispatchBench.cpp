@@ -38,7 +38,6 @@ void RunCommandOnReals(benchmark::State& state, const char16_t* name, int arity)
     CDocData doc;
     const CCommandBase& command = *doc.Commands().Find(name);
     const CItem a = CItem::Real(1.5), b = CItem::Real(2.25);
-    doc.Stack().Reserve(8);
     const long before = g_allocations.load();
     for (auto _ : state) {
         if (arity == 2) doc.Push(a);

@@ -22,7 +22,6 @@ fs::path BenchFile() {
 void FillStack(CTarselDoc& document) {
     std::mt19937 random(7);
     std::uniform_real_distribution<double> value(-1e6, 1e6);
-    document.Data().Stack().Reserve(kReals);
     for (int64_t i = 0; i < kReals; ++i) document.Data().Push(CItem::Real(value(random)));
 }
 

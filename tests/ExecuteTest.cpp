@@ -67,6 +67,39 @@ TEST_F(CalculatorTest, HistoryKeepsAHundredLevels) {
     EXPECT_EQ(doc.Depth(), 51u);
 }
 
+// Snapshots of a stack deep enough to span several blocks of its tree, changed at the top,
+// deep inside and all over by the lines, come back object for object.
+TEST_F(CalculatorTest, UndoAndRedoWalkADeepStackBackAndForth) {
+    const auto handles = [&] { return std::vector<CItem>(doc.Stack().begin(), doc.Stack().end()); };
+    Run("1 5000 for k k next");
+    std::vector<std::vector<CItem>> states{handles()};
+    const char* const lines[] = {
+        "1 +",   "swap",      "1000 roll", "2500 rolld", "drop",
+        "7 8 9", "300 dropn", "1 0 /",     "40 dupn",    "depth ->list obj-> drop"};
+    for (int i = 0; i < 130; ++i) {
+        if (Run(lines[i % std::size(lines)]).empty()) states.push_back(handles());
+    }
+    // The stack at undo position p, 1 = newest.
+    const auto expectPosition = [&](size_t position) {
+        const std::vector<CItem>& expected = states[states.size() - position];
+        ASSERT_EQ(doc.Depth(), expected.size()) << "position " << position;
+        for (size_t i = 0; i < expected.size(); ++i)
+            ASSERT_TRUE(doc.Stack()[i].SameObject(expected[i])) << "position " << position;
+    };
+    ASSERT_EQ(doc.SnapshotCount(), 100u);
+    expectPosition(1);
+    for (size_t position = 2; position <= 100; ++position) {
+        Undo();
+        expectPosition(position);
+    }
+    EXPECT_FALSE(CanUndo());
+    for (size_t position = 99; position >= 1; --position) {
+        Redo();
+        expectPosition(position);
+    }
+    EXPECT_FALSE(CanRedo());
+}
+
 TEST_F(CalculatorTest, UndoDoesNotRestoreVariables) {
     Run("5 'x' sto");
     Undo();

@@ -87,11 +87,7 @@ CItem JoinStrings(const CCharString& a, const CCharString& b) {
 CItem ToList(const CReal& count) {
     const size_t n = StackCount(count.Value());
     RequireDepth(n);
-    CItemList& stack = Doc().Stack();
-    const auto first = stack.Items().end() - static_cast<std::ptrdiff_t>(n);
-    CItemList::Storage items(first, stack.Items().end());
-    stack.RemoveRange(stack.Count() - n, n);
-    return ListOf(std::move(items));
+    return ListOf(Doc().Stack().TakeLastItems(n));
 }
 
 // The dimensions of an array as a list: { rows columns } or { size }.

@@ -24,13 +24,13 @@ size_t CountOf(const CReal& count) {
 
 void DropN(size_t n) {
     RequireDepth(n);
-    CItemList& stack = Doc().Stack();
+    CPersistentItemList& stack = Doc().Stack();
     stack.RemoveRange(stack.Count() - n, n);
 }
 
 void DupN(size_t n) {
     RequireDepth(n);
-    CItemList& stack = Doc().Stack();
+    CPersistentItemList& stack = Doc().Stack();
     const size_t first = stack.Count() - n;
     for (size_t i = 0; i < n; ++i) stack.Append(stack[first + i]);
 }
@@ -45,7 +45,7 @@ void Pick(size_t n) {
 void Roll(size_t n) {
     if (n < 2) return;
     RequireDepth(n);
-    CItemList& stack = Doc().Stack();
+    CPersistentItemList& stack = Doc().Stack();
     const size_t index = stack.Count() - n;
     CItem moved = stack[index];
     stack.RemoveAt(index);
@@ -56,7 +56,7 @@ void Roll(size_t n) {
 void RollDown(size_t n) {
     if (n < 2) return;
     RequireDepth(n);
-    CItemList& stack = Doc().Stack();
+    CPersistentItemList& stack = Doc().Stack();
     CItem moved = stack.TakeLast();
     stack.InsertAt(stack.Count() - (n - 1), std::move(moved));
 }

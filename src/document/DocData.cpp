@@ -5,7 +5,6 @@
 #include "engine/Error.h"
 #include "objects/Complex.h"
 #include "objects/Locale.h"
-#include "objects/ObjectList.h"
 #include "objects/Strings.h"
 
 namespace tarsel {
@@ -146,12 +145,12 @@ bool CDocData::PurgeGlobal(TextView name) {
 }
 
 void CDocData::PushSnapshot() {
-    history_.Append(Make<CObjectList>(stack_));
-    if (history_.Count() > undoLimit_) history_.RemoveAt(0);
+    history_.push_back(stack_);
+    if (history_.size() > undoLimit_) history_.pop_front();
 }
 
 void CDocData::ResetHistory(std::uint64_t limit) {
-    history_.Clear();
+    history_.clear();
     undoLimit_ = limit;
     undoPosition_ = 1;
     PushSnapshot();
@@ -159,8 +158,7 @@ void CDocData::ResetHistory(std::uint64_t limit) {
 }
 
 void CDocData::RestoreSnapshot(std::uint64_t position) {
-    const CItem& snapshot = history_.FromEnd(position);
-    if (const auto* list = As<CObjectList>(snapshot)) stack_ = list->Items();
+    if (position >= 1 && position <= history_.size()) stack_ = history_[history_.size() - position];
 }
 
 void CDocData::SetDisplayMode(DisplayMode mode, int digits) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 
@@ -12,6 +13,7 @@
 #include "engine/CommandTable.h"
 #include "objects/Integer.h"
 #include "objects/Item.h"
+#include "objects/PersistentItemList.h"
 #include "objects/Real.h"
 
 namespace tarsel {
@@ -37,8 +39,8 @@ public:
     CDocData& operator=(const CDocData&) = delete;
 
     // ---- stack: level 1 is the last element
-    CItemList& Stack() { return stack_; }
-    const CItemList& Stack() const { return stack_; }
+    CPersistentItemList& Stack() { return stack_; }
+    const CPersistentItemList& Stack() const { return stack_; }
     void Push(CItem item) { stack_.Append(std::move(item)); }
     CItem Pop() { return stack_.TakeLast(); }
     size_t Depth() const { return stack_.Count(); }
@@ -66,16 +68,17 @@ public:
     std::optional<double> IncrementLocal(TextView name, double step);
     bool PurgeGlobal(TextView name);
 
-    // ---- undo history: snapshots of the stack, oldest first
+    // ---- undo history: snapshots of the stack, oldest first. A snapshot is a copy of the
+    // stack, which shares all but what changed since the snapshot before it.
     void PushSnapshot();
     void ResetHistory(std::uint64_t limit = kUndoLimit);
-    size_t SnapshotCount() const { return history_.Count(); }
+    size_t SnapshotCount() const { return history_.size(); }
     std::uint64_t UndoPosition() const { return undoPosition_; }
     void SetUndoPosition(std::uint64_t position) { undoPosition_ = position; }
     std::uint64_t UndoLimit() const { return undoLimit_; }
     // Replaces the stack by the handles of the snapshot at `position` (1 = newest).
     void RestoreSnapshot(std::uint64_t position);
-    void DropNewestSnapshot() { history_.RemoveAt(history_.Count() - 1); }
+    void DropNewestSnapshot() { history_.pop_back(); }
 
     // ---- commands
     const CCommandList& Commands() const { return commands_; }
@@ -126,10 +129,10 @@ private:
         if (notify_) notify_(code);
     }
 
-    CItemList stack_;
+    CPersistentItemList stack_;
     CItemList globals_;
     CItemList locals_;
-    CItemList history_;
+    std::deque<CPersistentItemList> history_;
     std::uint64_t undoLimit_ = kUndoLimit;
     std::uint64_t undoPosition_ = 1;
     CCommandList commands_;

@@ -93,7 +93,9 @@ void CTarselDoc::Load(CArchiveReader& archive) {
     data_.Stack().Clear();
     data_.GlobalVariables().Clear();
     data_.LocalVariables().Clear();
-    archive.ReadItemList(data_.Stack());
+    CItemList stack;
+    archive.ReadItemList(stack);
+    data_.Stack() = CPersistentItemList(stack);
     archive.ReadItemList(data_.GlobalVariables());
     CheckVariables(data_.GlobalVariables());
 

@@ -106,7 +106,7 @@ void WriteVariables(ScriptText& script, const CItemList& variables) {
     }
 }
 
-void WriteStack(ScriptText& script, const CItemList& stack) {
+void WriteStack(ScriptText& script, const CPersistentItemList& stack) {
     script.Line({});
     script.Line(u"clear");
     for (const CItem& item : stack) script.Line(item->ToText(TextForm::Plain));

@@ -99,11 +99,6 @@ void CArchiveWriter::WriteItem(const CItem& item) {
     item->Store(*this);
 }
 
-void CArchiveWriter::WriteItemList(const CItemList& list) {
-    WriteInt32(static_cast<std::int32_t>(list.Count()));
-    for (const CItem& item : list) WriteItem(item);
-}
-
 // ---------------------------------------------------------------- reading
 
 void CArchiveReader::Need(size_t count) const {

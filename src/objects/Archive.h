@@ -46,7 +46,12 @@ public:
     void WriteDouble(double value);
     void WriteString(TextView text);
     void WriteItem(const CItem& item);
-    void WriteItemList(const CItemList& list);
+    // A handle sequence (a CItemList or the stack): its count, then each handle.
+    template <class Items>
+    void WriteItemList(const Items& items) {
+        WriteInt32(static_cast<std::int32_t>(items.Count()));
+        for (const CItem& item : items) WriteItem(item);
+    }
 
     const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
     std::vector<std::uint8_t> TakeBytes() { return std::move(bytes_); }
