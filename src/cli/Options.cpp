@@ -2,6 +2,7 @@
 
 #include "TarselVersion.h"
 #include "objects/Text.h"
+#include "platform/MemoryBudget.h"
 
 namespace tarsel::cli {
 namespace {
@@ -98,6 +99,13 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
                 result.error = name + " needs DMY or MDY";
             } else if (!(options.dateOrder = DateOrderNamed(*order))) {
                 result.error = name + " takes DMY or MDY, not '" + *order + "'";
+            }
+        } else if (name == "--memory-limit") {
+            const auto size = value();
+            if (!size) {
+                result.error = name + " needs a size";
+            } else if (!(options.memoryLimit = ParseMemorySize(*size))) {
+                result.error = name + " takes a size such as 300M or 2G, not '" + *size + "'";
             }
         } else if (name == "-h" || name == "--help") {
             options.help = true;
@@ -198,6 +206,12 @@ Options:
       --export-hp48 DIR        write each variable to an HP48 transfer file in DIR
       --save FILE.TRS          save the document at the end
       --no-session             interactively: start new, and do not save the session
+      --memory-limit SIZE      the memory that calculations may take, such as 300M
+                               or 2G (K, M, G, T: powers of 1024); a line that
+                               needs more fails with error 19 (Internal Tarsel
+                               error) and leaves the stack as it was (default:
+                               TARSEL_MEMORY_LIMIT, else half the memory of the
+                               machine)
   -h, --help                   show this help and exit
       --help-command NAME      show the reference entry of a command (what it
                                does, its category, the argument types of each

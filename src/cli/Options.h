@@ -1,6 +1,7 @@
 // Command-line options of tarsel-cli.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,7 +30,8 @@ struct Options {
     std::optional<char16_t> decimalSeparator;
     std::optional<char16_t> listSeparator;
     std::optional<char16_t> thousandsSeparator;
-    std::optional<DateOrder> dateOrder;  // default: from the LC_TIME locale
+    std::optional<DateOrder> dateOrder;        // default: from the LC_TIME locale
+    std::optional<std::uint64_t> memoryLimit;  // --memory-limit, in bytes
     bool help = false;
     bool version = false;
     std::optional<std::string> helpCommand;  // --help-command: the command to explain

@@ -11,6 +11,7 @@
 #include "cli/Session.h"
 #include "engine/CommandHelp.h"
 #include "platform/CalculationThread.h"
+#include "platform/MemoryBudget.h"
 #include "platform/Platform.h"
 #include "units/UnitDatabase.h"
 
@@ -20,8 +21,23 @@ void OnInterrupt(int) {
     tarsel::RequestAbort();
 }
 
+// The memory budget of the option, else of the environment; false after reporting a bad
+// value of the environment.
+bool LimitMemory(const tarsel::cli::Options& options) {
+    std::string problem;
+    const std::uint64_t budget =
+        options.memoryLimit ? *options.memoryLimit : tarsel::MemoryBudgetFromEnvironment(problem);
+    if (!problem.empty()) {
+        std::cerr << "tarsel-cli: " << problem << '\n';
+        return false;
+    }
+    tarsel::LimitMemory(budget);
+    return true;
+}
+
 int Calculate(const tarsel::cli::Options& options) {
     using namespace tarsel::cli;
+    if (!LimitMemory(options)) return 2;
     tarsel::LoadUnitTable();
     if (options.evalTexts.empty() && isatty(STDIN_FILENO)) return RunInteractive(options);
 

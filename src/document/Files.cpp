@@ -1,5 +1,8 @@
 #include "document/Files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -7,6 +10,7 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace tarsel {
 namespace fs = std::filesystem;
@@ -17,6 +21,25 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+SyncFunction g_sync = &fsync;
+
+// Whether what was written to `descriptor` reached the storage device. A file system that
+// cannot flush at all (EINVAL) keeps nothing in a cache to lose either.
+bool Flushed(int descriptor) {
+    return g_sync(descriptor) == 0 || errno == EINVAL;
+}
+
+// The rename is a change of the folder, which reaches the device only with the folder.
+bool FolderFlushed(const fs::path& file) {
+    fs::path folder = file.parent_path();
+    if (folder.empty()) folder = ".";
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    const bool flushed = Flushed(descriptor);
+    ::close(descriptor);
+    return flushed;
+}
 
 // A new file beside `target` that did not exist before ("x" mode never opens an existing
 // file, so a name planted by someone else is never written through).
@@ -34,6 +57,10 @@ std::optional<std::pair<fs::path, FileHandle>> CreateTemporaryBeside(const fs::p
 }
 
 }  // namespace
+
+SyncFunction SetSyncFunction(SyncFunction sync) {
+    return std::exchange(g_sync, sync ? sync : &fsync);
+}
 
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& file) {
     std::error_code error;
@@ -64,9 +91,11 @@ bool WriteFileReplacing(const fs::path& file, std::span<const std::uint8_t> byte
     std::error_code restricting;
     if (access == NewFileAccess::Private)
         fs::permissions(temporaryPath, fs::perms::owner_read | fs::perms::owner_write, restricting);
+    // Flushed before the rename: after a power cut the new name must not hold a file
+    // whose blocks never reached the disk.
     const bool written = !restricting &&
                          std::fwrite(bytes.data(), 1, bytes.size(), handle.get()) == bytes.size() &&
-                         std::fflush(handle.get()) == 0;
+                         std::fflush(handle.get()) == 0 && Flushed(fileno(handle.get()));
     const bool closed = std::fclose(handle.release()) == 0;
     if (written && closed) {
         const fs::file_status old = fs::symlink_status(target, error);
@@ -74,7 +103,9 @@ bool WriteFileReplacing(const fs::path& file, std::span<const std::uint8_t> byte
             fs::permissions(temporaryPath, old.permissions(), error);
         error.clear();
         fs::rename(temporaryPath, target, error);
-        if (!error) return true;
+        // Renamed, the new content is the file's whatever the folder flush answers; a
+        // failure still tells that it may not survive a power cut.
+        if (!error) return FolderFlushed(target);
     }
     fs::remove(temporaryPath, error);
     return false;

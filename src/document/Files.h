@@ -32,11 +32,18 @@ enum class NewFileAccess {
 };
 
 // Writes `bytes` as the new content of `file`. The bytes go to a new temporary file in the
-// same folder, which then replaces `file` in one rename, so a failure half way (disk full,
-// no permission) leaves the previous file as it was. The replaced file's permissions are
-// kept. Answers false when the file could not be written.
+// same folder, which is flushed to the disk and then replaces `file` in one rename, so a
+// failure half way (disk full, no permission, a failing disk) leaves the previous file as
+// it was; the folder is flushed after the rename, so that the new file survives a power
+// cut. The replaced file's permissions are kept. Answers false when the file could not be
+// written, or the rename not flushed.
 bool WriteFileReplacing(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
                         LinkPolicy links = LinkPolicy::Follow,
                         NewFileAccess access = NewFileAccess::Usual);
+
+// How written files reach the disk: fsync by default. Tests install one that watches or
+// fails the flushes; null installs fsync again. Answers the one installed before.
+using SyncFunction = int (*)(int descriptor);
+SyncFunction SetSyncFunction(SyncFunction sync);
 
 }  // namespace tarsel

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <new>
 #include <string>
 
 #include "commands/Families.h"
@@ -198,6 +199,8 @@ void RunCommand(const CCommandBase& command) {
     } catch (const xCommand& error) {
         ClearFloatingPointStatus();
         throw xCommand(error.GetErrorNumber(), command.GetName());
+    } catch (const std::bad_alloc&) {
+        RaiseOutOfMemory(command.GetName());
     }
 }
 

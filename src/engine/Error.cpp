@@ -3,6 +3,7 @@
 #include <cfenv>
 
 #include "engine/StringTable.h"
+#include "platform/MemoryBudget.h"
 
 namespace tarsel {
 namespace {
@@ -23,6 +24,12 @@ Text ErrorLine(int number, TextView commandName) {
     if (auto pos = line.find(u"%1"); pos != Text::npos) line.replace(pos, 2, name);
     if (auto pos = line.find(u"%2"); pos != Text::npos) line.replace(pos, 2, text);
     return line;
+}
+
+void RaiseOutOfMemory(TextView name) {
+    ReleaseMemoryReserve();
+    ClearFloatingPointStatus();
+    throw xCommand(kErrInternal, Text(name));
 }
 
 void ClearFloatingPointStatus() {

@@ -51,6 +51,10 @@ Text ErrorText(int number);
 // The status-line text "%1 error:  %2" for an error number and command name.
 Text ErrorLine(int number, TextView commandName);
 
+// Raises error 19 under `name` for a calculation that ran out of memory, after giving the
+// memory reserve back (MemoryBudget.h), so that the error and the end of the line find room.
+[[noreturn]] void RaiseOutOfMemory(TextView name);
+
 // Clears the floating-point exception flags.
 void ClearFloatingPointStatus();
 

@@ -1,9 +1,12 @@
 #include "engine/Execute.h"
 
+#include <new>
+
 #include "document/DocData.h"
 #include "engine/Error.h"
 #include "engine/StringTable.h"
 #include "parser/Parser.h"
+#include "platform/MemoryBudget.h"
 #include "programs/Program.h"
 
 namespace tarsel {
@@ -35,7 +38,9 @@ void ExecuteLine(TextView text) {
         ClearFloatingPointStatus();
         doc.SetLastError(error.GetErrorNumber(), error.GetCommandName());
     } catch (const std::exception&) {
-        // Running out of memory is a failed line like any other: nothing of it stays.
+        // Running out of memory outside any command (parsing a line) fails the line as
+        // well: nothing of it stays.
+        ReleaseMemoryReserve();
         ClearFloatingPointStatus();
         doc.SetLastError(kErrInternal, {});
     }
@@ -44,12 +49,21 @@ void ExecuteLine(TextView text) {
         doc.DropNewestSnapshot();
         doc.SetUndoPosition(doc.UndoPosition() - 1);
     }
+    if (doc.GetLastErrorNumber() == 0) {
+        try {
+            doc.PushSnapshot();
+        } catch (const std::bad_alloc&) {
+            // A line that filled the memory and trapped the error (iferr) leaves a stack
+            // too large to copy: it fails after all.
+            ReleaseMemoryReserve();
+            doc.SetLastError(kErrInternal, {});
+        }
+    }
     if (doc.GetLastErrorNumber() != 0) {
         doc.SetUndoPosition(1);
         doc.RestoreSnapshot(1);
-    } else {
-        doc.PushSnapshot();
     }
+    RenewMemoryReserve();
 }
 
 bool CanUndo() {

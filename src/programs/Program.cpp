@@ -1,6 +1,7 @@
 #include "programs/Program.h"
 
 #include <array>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -118,6 +119,8 @@ void ExecuteProgram(const CBaseProgram& program) {
         ClearFloatingPointStatus();
         if (!error.GetCommandName().empty()) throw;
         throw xCommand(error.GetErrorNumber(), program.GetLabel());
+    } catch (const std::bad_alloc&) {
+        RaiseOutOfMemory(program.GetLabel());
     }
 }
 

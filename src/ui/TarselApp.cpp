@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "objects/Locale.h"
+#include "platform/MemoryBudget.h"
 #include "ui/CommandLine.h"
 #include "ui/DesktopRegistration.h"
 #include "ui/DocumentActions.h"
@@ -76,6 +77,10 @@ int RunApplication(int argc, char** argv) {
     Engine engine(IsOn(setting::kThousandsSeparator));
     CMainFrame frame(engine);
     frame.show();
+    // Shown, the window holds what it needs; a runaway line now ends with error 19.
+    if (const std::string problem = LimitMemoryFromEnvironment(kWindowMemoryHeadroom);
+        !problem.empty())
+        std::fprintf(stderr, "tarsel: %s\n", problem.c_str());
     // Every window listens, so that a later start finds it once the user turns the
     // setting on.
     InstanceServer instances;
