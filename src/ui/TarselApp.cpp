@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <cstdio>
+#include <new>
 
 #include "objects/Locale.h"
 #include "platform/MemoryBudget.h"
@@ -35,6 +36,19 @@ int RunRegistration(int argc, char** argv, bool unregister) {
 
 }  // namespace
 
+CTarselApp::CTarselApp(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool CTarselApp::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::bad_alloc&) {
+        static bool told = false;
+        if (!told) std::fputs("tarsel: out of memory for a moment; an event was dropped\n", stderr);
+        told = true;
+        return false;
+    }
+}
+
 int RunApplication(int argc, char** argv) {
     // Help needs no display: it is answered before Qt looks for one.
     QStringList arguments;
@@ -50,7 +64,7 @@ int RunApplication(int argc, char** argv) {
     }
     if (early.registerServer || early.unregisterServer)
         return RunRegistration(argc, argv, early.unregisterServer);
-    QApplication application(argc, argv);
+    CTarselApp application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quenby"));
     QApplication::setApplicationName(QStringLiteral("Tarsel"));
     // The desktop entry that -RegServer and the installation write: Wayland desktops know

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "objects/Locale.h"
+#include "ui/TarselApp.h"
 #include "units/UnitDatabase.h"
 
 int main(int argc, char** argv) {
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", configuration.path().toLocal8Bit());
     const QTemporaryDir runtime;  // made for the user alone, as a runtime folder must be
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-    QApplication application(argc, argv);
+    tarsel::ui::CTarselApp application(argc, argv);
     tarsel::SetLocaleCharacters({});
     tarsel::LoadUnitTable();
     ::testing::InitGoogleTest(&argc, argv);
