@@ -11,7 +11,6 @@
 #include "cli/Session.h"
 #include "platform/CalculationThread.h"
 #include "platform/Platform.h"
-#include "units/UnitDatabase.h"
 
 namespace {
 
@@ -21,7 +20,7 @@ void OnInterrupt(int) {
 
 int Calculate(const tarsel::cli::Options& options) {
     using namespace tarsel::cli;
-    tarsel::LoadUnitTable();
+    // The unit table is read when a line first needs it: most never do.
     if (options.evalTexts.empty() && isatty(STDIN_FILENO)) return RunInteractive(options);
 
     struct sigaction action {};
