@@ -1,5 +1,5 @@
 // The cost of running one command through the dispatcher, and the heap allocations it
-// makes: only the result object should be allocated.
+// makes: none, as the result object takes the memory the arguments left.
 #include <benchmark/benchmark.h>
 
 #include <atomic>

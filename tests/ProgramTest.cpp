@@ -50,6 +50,50 @@ TEST_F(CalculatorTest, ProgramsMayReplaceTheirOwnVariable) {
     EXPECT_EQ(StackText(), "6 5");
 }
 
+// A program's names remember the variable they found; every change of the variable lists
+// must reach them: a new value in place, a moved or purged entry, a local that shadows
+// the global, a local list put back, and an entry copied because a saved list shares it.
+TEST_F(CalculatorTest, NamesInProgramsSeeEveryChangeOfTheVariables) {
+    Run("<< x >> 'p' sto 5 'x' sto");
+    const struct {
+        const char* line;
+        const char* stack;
+    } cases[] = {
+        {"p", "5"},
+        {"7 'x' sto p", "7"},
+        {"6 'y' sto 8 'x' sto p", "8"},
+        {"9 -> x << p >> p", "9 8"},
+        {"1 3 for x p next p", "1 2 3 8"},
+        {"'x' purge p", "'x'"},
+        {"1 -> x << -> << p 5 'x' sto p >> p >>", "1 5 1"},
+        {"2 'x' sto p 'p' rcl clvar eval", "2 'x'"},
+    };
+    for (const auto& c : cases) {
+        Run("clear");
+        EXPECT_EQ(Run(c.line), "") << c.line;
+        EXPECT_EQ(StackText(), c.stack) << c.line;
+    }
+}
+
+// The same program object run under another document looks its names up there.
+TEST(VariableLookupTest, ANameRemembersNothingAcrossDocuments) {
+    CItem program;
+    {
+        CDocData first;
+        first.ResetHistory();
+        ExecuteLine(u"<< x >> 1 'x' sto");
+        program = first.Level(1);
+        EvaluateTopOfStack();
+        EXPECT_EQ(As<CReal>(first.Level(1))->Value(), 1);
+    }
+    CDocData second;
+    second.ResetHistory();
+    ExecuteLine(u"2 'x' sto");
+    second.Push(program);
+    EvaluateTopOfStack();
+    EXPECT_EQ(As<CReal>(second.Level(1))->Value(), 2);
+}
+
 TEST_F(CalculatorTest, RunawayRecursionEndsInAnError) {
     Run("<< r >> 'r' sto");
     EXPECT_EQ(Run("r"), "<< >> error:  Internal Tarsel error.");

@@ -39,6 +39,29 @@ TEST(ScalarMath, CleanupMatchesItsDefinitionForOrdinaryMagnitudes) {
     }
 }
 
+// Whole numbers, which programs add and subtract most: every magnitude up to beyond 10^15,
+// where the logarithm of a number just below a power of ten rounds up to it.
+TEST(ScalarMath, CleanupMatchesItsDefinitionForWholeNumbers) {
+    std::mt19937_64 random(9);
+    std::uniform_int_distribution<int> digits(0, 16), near(-3, 3);
+    const auto whole = [&] {
+        const double power = std::pow(10.0, digits(random));
+        const double x = random() % 2 ? power + near(random)
+                                      : std::floor(std::ldexp(double(random() >> 11), -53) * power);
+        return random() % 2 ? -x : x;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const double p = whole();
+        const double q = i % 3 ? whole() : p + near(random);
+        for (const double r : {p - q, p + q}) {
+            ASSERT_EQ(CancellationCleanup(p, q, r), PlainCleanup(p, q, r))
+                << std::hexfloat << p << " " << q << " " << r;
+        }
+    }
+    EXPECT_EQ(CancellationCleanup(999999999999999.0, 999999999999998.0, 1.0),
+              PlainCleanup(999999999999999.0, 999999999999998.0, 1.0));
+}
+
 TEST(ScalarMath, HelpersRaiseNoFaultNearTheEndsOfTheRange) {
     for (const double x : {1e-300, -3e-305, 2.2250738585072014e-308, 5e-320, 1.1e308}) {
         const double p = x * 1.5, r = x * 0.5;

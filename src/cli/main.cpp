@@ -13,7 +13,6 @@
 #include "platform/CalculationThread.h"
 #include "platform/MemoryBudget.h"
 #include "platform/Platform.h"
-#include "units/UnitDatabase.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ bool LimitMemory(const tarsel::cli::Options& options) {
 int Calculate(const tarsel::cli::Options& options) {
     using namespace tarsel::cli;
     if (!LimitMemory(options)) return 2;
-    tarsel::LoadUnitTable();
+    // The unit table is read when a line first needs it: most never do.
     if (options.evalTexts.empty() && isatty(STDIN_FILENO)) return RunInteractive(options);
 
     struct sigaction action {};

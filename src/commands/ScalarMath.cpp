@@ -11,12 +11,24 @@
 
 namespace tarsel {
 
+namespace {
+
+bool IsSmallWhole(double x) {
+    return std::fabs(x) < 1e14 && x == std::trunc(x);
+}
+
+}  // namespace
+
 double CancellationCleanup(double p, double q, double r) {
     if (!std::isfinite(r)) return r;  // an overflow or invalid operation fails the command anyway
     // Cheap tests that settle most cases without logarithms: a result at least as large as
     // p has an exponent no smaller than p's, and operands whose binary exponents differ
     // by more than 4 (a factor above 16) cannot share their decimal exponent.
     if (std::fabs(r) >= std::fabs(p)) return r;
+    // Whole operands below 10^14 have a whole, exactly computed result, and E(p) is at
+    // most 14 however the logarithm rounds: the rounding at decimal place 14 - E(p) >= 0
+    // would give that result back unchanged.
+    if (IsSmallWhole(p) && IsSmallWhole(q)) return r;
     if (p != 0.0 && q != 0.0 && std::abs(std::ilogb(p) - std::ilogb(q)) > 4) return r;
     return WithoutFloatingPointFlags([&] {
         const int d = DecimalExponent(p);

@@ -10,35 +10,35 @@
 namespace tarsel {
 namespace {
 
-CDocData* g_current = nullptr;
-
-// Index of the entry named exactly `name` in a variable list, or the list's count.
-size_t FindEntry(const CItemList& list, TextView name) {
+// Index of the entry named exactly `name` (whose HashText is `hash`) in a variable list,
+// or the list's count.
+size_t FindEntry(const CItemList& list, TextView name, std::uint32_t hash) {
     for (size_t i = 0; i < list.Count(); ++i) {
         const auto* entry = As<CName>(list[i]);
-        if (entry && entry->GetText() == name) return i;
+        if (entry && entry->GetTextHash() == hash && entry->GetText() == name) return i;
     }
     return list.Count();
+}
+
+size_t FindEntry(const CItemList& list, TextView name) {
+    return FindEntry(list, name, HashText(name));
 }
 
 }  // namespace
 
 thread_local int FullPrecisionScope::depth_ = 0;
 
-CDocData& CurrentDoc() {
-    return *g_current;
-}
+CDocData* CDocData::current_ = nullptr;
+std::uint64_t CDocData::variablesState_ = 1;
 
-bool HasCurrentDoc() {
-    return g_current != nullptr;
-}
-
-CDocData::CDocData() : previous_(g_current) {
-    g_current = this;
+CDocData::CDocData() : previous_(current_) {
+    current_ = this;
+    VariablesChanged();
 }
 
 CDocData::~CDocData() {
-    if (g_current == this) g_current = previous_;
+    if (current_ == this) current_ = previous_;
+    VariablesChanged();
 }
 
 NumberFormat CurrentNumberFormat() {
@@ -76,12 +76,25 @@ ComplexFormat CurrentComplexFormat() {
     return format;
 }
 
-const CItem& CDocData::FindVariable(TextView name) const {
+const CName* CDocData::LookUp(TextView name, std::uint32_t hash) const {
     for (const CItemList* list : {&locals_, &globals_}) {
-        const size_t index = FindEntry(*list, name);
-        if (index < list->Count()) return As<CName>((*list)[index])->GetValue();
+        const size_t index = FindEntry(*list, name, hash);
+        if (index < list->Count()) return static_cast<const CName*>((*list)[index].Get());
     }
-    return CItem::Empty();
+    return nullptr;
+}
+
+const CItem& CDocData::FindVariable(TextView name) const {
+    const CName* entry = LookUp(name, HashText(name));
+    return entry ? entry->GetValue() : CItem::Empty();
+}
+
+const CItem& CDocData::FindVariable(const CName& name) const {
+    if (name.variablesState_ != variablesState_) {
+        name.variable_ = LookUp(name.GetText(), name.GetTextHash());
+        name.variablesState_ = variablesState_;
+    }
+    return name.variable_ ? name.variable_->GetValue() : CItem::Empty();
 }
 
 void CDocData::ReplaceEntry(CItemList& list, size_t index, TextView name, CItem value) {
@@ -89,9 +102,15 @@ void CDocData::ReplaceEntry(CItemList& list, size_t index, TextView name, CItem 
     // an entry that is already last takes its new value in place, unless a saved local
     // list shares it.
     if (index + 1 == list.Count()) {
-        static_cast<CName*>(list[index].MakeUnique())->SetValue(std::move(value));
+        // The same entry, still last, takes the value in place: what names remember of
+        // it stays true, unless a copy had to replace it.
+        const CBaseStackObject* before = list[index].Get();
+        CBaseStackObject* entry = list[index].MakeUnique();
+        if (entry != before) VariablesChanged();
+        static_cast<CName*>(entry)->SetValue(std::move(value));
         return;
     }
+    VariablesChanged();
     if (index < list.Count()) list.RemoveAt(index);
     list.Append(Make<CName>(Text(name), std::move(value)));
 }
@@ -113,8 +132,20 @@ const CItem& CDocData::FindLocal(TextView name) const {
     return index < locals_.Count() ? As<CName>(locals_[index])->GetValue() : CItem::Empty();
 }
 
+size_t CDocData::CounterIndex(TextView name) {
+    // A loop increments the same counter pass after pass: while the lists stay as they
+    // were, its entry is where it was found the pass before.
+    if (counterState_ == variablesState_ && counterIndex_ < locals_.Count()) {
+        const auto* entry = As<CName>(locals_[counterIndex_]);
+        if (entry && entry->GetText() == name) return counterIndex_;
+    }
+    counterIndex_ = FindEntry(locals_, name);
+    counterState_ = variablesState_;
+    return counterIndex_;
+}
+
 std::optional<double> CDocData::IncrementLocal(TextView name, double step) {
-    const size_t index = FindEntry(locals_, name);
+    const size_t index = CounterIndex(name);
     if (index == locals_.Count()) return std::nullopt;
     const auto* counter = As<CReal>(As<CName>(locals_[index])->GetValue());
     if (!counter) return std::nullopt;
@@ -125,7 +156,9 @@ std::optional<double> CDocData::IncrementLocal(TextView name, double step) {
     }
     // Once per pass of a loop: when neither the entry nor its number is held anywhere
     // else, both take the new value in place instead of being made again.
+    const CBaseStackObject* before = locals_[index].Get();
     auto* entry = static_cast<CName*>(locals_[index].MakeUnique());
+    if (entry != before) VariablesChanged();
     CItem number = entry->GetValue();
     entry->SetValue({});
     static_cast<CReal*>(number.MakeUnique())->SetValue(value);
@@ -134,12 +167,16 @@ std::optional<double> CDocData::IncrementLocal(TextView name, double step) {
 }
 
 void CDocData::UnbindLocal(TextView name) {
-    if (size_t index = FindEntry(locals_, name); index < locals_.Count()) locals_.RemoveAt(index);
+    if (size_t index = FindEntry(locals_, name); index < locals_.Count()) {
+        VariablesChanged();
+        locals_.RemoveAt(index);
+    }
 }
 
 bool CDocData::PurgeGlobal(TextView name) {
     const size_t index = FindEntry(globals_, name);
     if (index == globals_.Count()) return false;
+    VariablesChanged();
     globals_.RemoveAt(index);
     return true;
 }

@@ -47,12 +47,22 @@ public:
     const CItem& Level(size_t n) const { return stack_.FromEnd(n); }
 
     // ---- variables
-    CItemList& GlobalVariables() { return globals_; }
+    // Whoever may change a variable list through these has it count as changed.
+    CItemList& GlobalVariables() {
+        VariablesChanged();
+        return globals_;
+    }
     const CItemList& GlobalVariables() const { return globals_; }
-    CItemList& LocalVariables() { return locals_; }
+    CItemList& LocalVariables() {
+        VariablesChanged();
+        return locals_;
+    }
     // Value of the first local, then global, variable named exactly `name`; the shared
     // empty handle when there is none.
     const CItem& FindVariable(TextView name) const;
+    // The same for a name object, which remembers the entry it found until the variable
+    // lists next change: a program's names are looked up again and again.
+    const CItem& FindVariable(const CName& name) const;
     // Stores into the local variable of that name if there is one, else the global one;
     // the entry moves to the end of its list. A new name joins the global list.
     void StoreVariable(TextView name, CItem value);
@@ -122,6 +132,14 @@ public:
     int& NestingDepth() { return nesting_; }
 
 private:
+    // Position of the first local variable of that name (the count when there is none).
+    size_t CounterIndex(TextView name);
+    // The entry that FindVariable answers with, or null.
+    const CName* LookUp(TextView name, std::uint32_t hash) const;
+    // Any entry may have been added, removed, moved or replaced by another object: what
+    // names remember of the lists is forgotten. (A value given in place to an entry that
+    // stays where it is keeps them.)
+    static void VariablesChanged() { ++variablesState_; }
     // Moves the entry at `index` of `list` to the end with a new value.
     static void ReplaceEntry(CItemList& list, size_t index, TextView name, CItem value);
 
@@ -152,6 +170,14 @@ private:
     bool thousands_ = false;
     int nesting_ = 0;
     CDocData* previous_ = nullptr;
+    // Where CounterIndex last found a counter, and in which state of the variable lists.
+    std::uint64_t counterState_ = 0;
+    size_t counterIndex_ = 0;
+
+    friend CDocData& CurrentDoc();
+    friend bool HasCurrentDoc();
+    static CDocData* current_;
+    static std::uint64_t variablesState_;
 };
 
 // While one of these lives, object texts are written at full precision (STD without
@@ -206,8 +232,13 @@ private:
     const Coordinates coordinates_;
 };
 
-// The current document data. Only valid while one exists.
-CDocData& CurrentDoc();
-bool HasCurrentDoc();
+// The current document data. Only valid while one exists. Every command reaches the
+// document through it, so it is read inline.
+inline CDocData& CurrentDoc() {
+    return *CDocData::current_;
+}
+inline bool HasCurrentDoc() {
+    return CDocData::current_ != nullptr;
+}
 
 }  // namespace tarsel

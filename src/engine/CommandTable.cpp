@@ -73,6 +73,9 @@ const Overload* FindOverload(std::span<const Overload> overloads,
     return nullptr;
 }
 
+constexpr std::uint8_t kUnknownOverload = 0xFF;
+constexpr std::uint8_t kNoOverload = 0;
+
 }  // namespace
 
 Signature SignatureFromLetters(std::string_view letters) {
@@ -89,7 +92,24 @@ CCommandBase::CCommandBase(const CommandRow& row, Text name)
       textNumber_(row.textNumber),
       category_(row.category),
       arity_(static_cast<int>(row.overloads.substr(0, row.overloads.find(' ')).size())),
-      pushesResult_(row.pushesResult) {}
+      pushesResult_(row.pushesResult) {
+    size_t combinations = 1;
+    for (int a = 0; a < arity_; ++a) combinations *= kClassIdCount;
+    if (arity_ > 0) exact_.assign(combinations, kUnknownOverload);
+}
+
+const Overload* CCommandBase::ExactOverload(const CBaseStackObject* const* arguments) const {
+    const auto id = [&](int a) { return static_cast<size_t>(arguments[a]->GetClassId()); };
+    size_t key = id(0);
+    if (arity_ > 1) key = key * kClassIdCount + id(1);
+    if (arity_ > 2) key = key * kClassIdCount + id(2);
+    std::uint8_t& known = exact_[key];
+    if (known == kUnknownOverload) {
+        const Overload* found = FindOverload(functions_, arguments, arity_);
+        known = found ? static_cast<std::uint8_t>(found - functions_.data() + 1) : kNoOverload;
+    }
+    return known == kNoOverload ? nullptr : &functions_[known - 1];
+}
 
 Text CCommandBase::GetDescription() const {
     return StringLine(textNumber_, 1);
@@ -105,31 +125,39 @@ CItem CCommandBase::Execute() const {
     if (arity_ == 0) return functions_.front().call(nullptr);
     CDocData& doc = CurrentDoc();
     if (doc.Depth() < static_cast<size_t>(arity_)) throw xCommand(kErrBadArgumentType);
-    std::array<CItem, 3> held;
-    for (int a = arity_ - 1; a >= 0; --a) held[a] = doc.Pop();
-    const auto present = [&] {
-        for (int a = 0; a < arity_; ++a)
-            if (!held[a]) throw xCommand(kErrBadArgumentType);
-    };
-    present();
-    std::array<const CBaseStackObject*, 3> arguments{held[0].Get(), held[1].Get(), held[2].Get()};
+    Arguments held;
+    std::array<const CBaseStackObject*, 3> arguments{};
+    for (int a = arity_; a-- > 0;) {
+        held[a] = doc.Pop();
+        arguments[a] = held[a].Get();
+    }
+    if (!ArgumentsPresent(arguments)) throw xCommand(kErrBadArgumentType);
+    const Overload* chosen = ExactOverload(arguments.data());
+    if (!chosen) chosen = WidenedOverload(held, arguments);
+    return chosen->call(arguments.data());
+}
 
-    const Overload* chosen = FindOverload(functions_, arguments.data(), arity_);
+bool CCommandBase::ArgumentsPresent(const std::array<const CBaseStackObject*, 3>& arguments) const {
+    for (int a = 0; a < arity_; ++a)
+        if (!arguments[a]) return false;
+    return true;
+}
+
+const Overload* CCommandBase::WidenedOverload(
+    Arguments& held, std::array<const CBaseStackObject*, 3>& arguments) const {
     for (const WideningStep& step : WideningSteps()) {
-        if (chosen) break;
         bool changed = false;
         for (int a = 0; a < arity_; ++a) {
             if (held[a]->GetClassId() != step.from) continue;
             held[a] = step.widen(*held[a]);
+            arguments[a] = held[a].Get();
             changed = true;
         }
         if (!changed) continue;
-        present();
-        arguments = {held[0].Get(), held[1].Get(), held[2].Get()};
-        chosen = FindOverload(functions_, arguments.data(), arity_);
+        if (!ArgumentsPresent(arguments)) throw xCommand(kErrBadArgumentType);
+        if (const Overload* chosen = ExactOverload(arguments.data())) return chosen;
     }
-    if (!chosen) throw xCommand(kErrBadArgumentType);
-    return chosen->call(arguments.data());
+    throw xCommand(kErrBadArgumentType);
 }
 
 // ---------------------------------------------------------------- CCommandList
@@ -139,11 +167,9 @@ std::uint32_t CCommandList::NextSerial() {
     return ++last;
 }
 
-const CCommandBase* CCommandList::Find(const CName& name) const {
-    if (name.commandTable_ != serial_) {
-        name.command_ = Find(name.GetText());
-        name.commandTable_ = serial_;
-    }
+const CCommandBase* CCommandList::FindAndRemember(const CName& name) const {
+    name.command_ = Find(name.GetText());
+    name.commandTable_ = serial_;
     return name.command_;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "objects/Item.h"
+#include "objects/Strings.h"
 
 namespace tarsel {
 
@@ -125,12 +126,24 @@ public:
     CItem Execute() const;
 
 private:
+    using Arguments = std::array<CItem, 3>;
+    bool ArgumentsPresent(const std::array<const CBaseStackObject*, 3>& arguments) const;
+    // The steps of widening, applied one after the other until an overload fits; raises
+    // error 1 when none does.
+    const Overload* WidenedOverload(Arguments& held,
+                                    std::array<const CBaseStackObject*, 3>& arguments) const;
+    // The first overload that accepts the arguments' classes as they are, or null. The
+    // answer depends on the classes alone, so each combination is scanned for once.
+    const Overload* ExactOverload(const CBaseStackObject* const* arguments) const;
+
     Text name_;
     int textNumber_;
     int category_;
     int arity_;
     bool pushesResult_;
     std::vector<Overload> functions_;
+    // Per combination of argument classes: unknown, none, or 1 + the overload's index.
+    mutable std::vector<std::uint8_t> exact_;
 };
 
 class CCommandList {
@@ -140,13 +153,17 @@ public:
     // The command of that name, ignoring the case of A..Z; null when there is none
     // (or its family is not part of this build).
     const CCommandBase* Find(TextView name) const;
-    // The same for the text of `name`, remembered in the name object.
-    const CCommandBase* Find(const CName& name) const;
+    // The same for the text of `name`, remembered in the name object: every name of a
+    // program asks again each time it is evaluated.
+    const CCommandBase* Find(const CName& name) const {
+        return name.commandTable_ == serial_ ? name.command_ : FindAndRemember(name);
+    }
     size_t Count() const { return commands_.size(); }
     const CCommandBase& At(size_t index) const { return commands_[index]; }
 
 private:
     static std::uint32_t NextSerial();
+    const CCommandBase* FindAndRemember(const CName& name) const;
 
     struct FoldedHash {
         using is_transparent = void;

@@ -1,14 +1,18 @@
 #include "engine/StringTable.h"
 
+#include <algorithm>
 #include <charconv>
+#include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "resources/Resources.h"
 
 namespace tarsel {
 namespace {
 
+// The text of an entry, its escapes resolved. Most texts are plain ASCII, which is widened
+// as it is; the others are decoded from UTF-8.
 Text Unescape(std::string_view raw) {
     std::string out;
     out.reserve(raw.size());
@@ -20,12 +24,21 @@ Text Unescape(std::string_view raw) {
             out.push_back(raw[i]);
         }
     }
-    return FromUtf8(out);
+    const bool ascii = std::all_of(out.begin(), out.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii ? Text(out.begin(), out.end()) : FromUtf8(out);
 }
 
-std::unordered_map<int, Text> LoadTable() {
-    std::unordered_map<int, Text> table;
+struct Entry {
+    int number;
+    Text text;
+};
+
+// The entries ordered by number; of two with the same number, the first in the table.
+std::vector<Entry> LoadTable() {
+    std::vector<Entry> table;
     std::string_view data = StringTableResource();
+    table.reserve(static_cast<size_t>(std::count(data.begin(), data.end(), '\n')) + 1);
     while (!data.empty()) {
         const size_t end = data.find('\n');
         std::string_view line = data.substr(0, end);
@@ -36,18 +49,22 @@ std::unordered_map<int, Text> LoadTable() {
         if (tab == std::string_view::npos) continue;
         int number = 0;
         if (std::from_chars(line.data(), line.data() + tab, number).ec != std::errc{}) continue;
-        table.emplace(number, Unescape(line.substr(tab + 1)));
+        table.push_back({number, Unescape(line.substr(tab + 1))});
     }
+    std::stable_sort(table.begin(), table.end(),
+                     [](const Entry& a, const Entry& b) { return a.number < b.number; });
     return table;
 }
 
 }  // namespace
 
 const Text& GetString(int number) {
-    static const std::unordered_map<int, Text> table = LoadTable();
+    static const std::vector<Entry> table = LoadTable();
     static const Text none;
-    const auto found = table.find(number);
-    return found == table.end() ? none : found->second;
+    const auto found =
+        std::lower_bound(table.begin(), table.end(), number,
+                         [](const Entry& entry, int wanted) { return entry.number < wanted; });
+    return found == table.end() || found->number != number ? none : found->text;
 }
 
 Text StringLine(int number, size_t line) {

@@ -1,6 +1,8 @@
 #include "objects/Item.h"
 
 #include <algorithm>
+#include <array>
+#include <new>
 
 #include "engine/Error.h"
 #include "objects/Real.h"
@@ -31,6 +33,97 @@ void CheckNesting(const CItem& item) {
     if (item && item->GetNesting() > kMaxNesting) throw xCommand(kErrInternal);
 }
 
+namespace {
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Freed object memory, kept per size class of 16 bytes up to 128 bytes, so that the
+// next object of that size takes it back at once. Each thread keeps its own: objects
+// belong to one thread at a time, and a block freed on another thread simply stays
+// there. The address sanitizer sees every object come and go on its own instead.
+//
+// The store is trivially destructible, so objects released after the thread's own
+// clean-up (by statics, at exit) still find it; by then it is closed and passes their
+// memory straight back to the heap.
+class ObjectMemory {
+public:
+    static constexpr std::size_t kGrain = 16;
+    static constexpr std::size_t kClasses = 8;
+    static constexpr std::size_t kKeptPerClass = 4096;
+
+    void* Take(std::size_t size) {
+        const std::size_t sizeClass = (size - 1) / kGrain;
+        if (sizeClass >= kClasses) return ::operator new(size);
+        if (Block* block = free_[sizeClass]) {
+            free_[sizeClass] = block->next;
+            --count_[sizeClass];
+            return block;
+        }
+        return ::operator new((sizeClass + 1) * kGrain);
+    }
+
+    void Give(void* memory, std::size_t size) noexcept {
+        const std::size_t sizeClass = (size - 1) / kGrain;
+        if (sizeClass >= kClasses || count_[sizeClass] >= kKeptPerClass) {
+            ::operator delete(memory);
+            return;
+        }
+        if (!opened_) Open();
+        free_[sizeClass] = new (memory) Block{free_[sizeClass]};
+        ++count_[sizeClass];
+    }
+
+    // Gives every kept block back to the heap; what is freed later goes there directly.
+    void Close() noexcept {
+        for (Block*& head : free_)
+            while (head) ::operator delete(std::exchange(head, head->next));
+        count_.fill(kKeptPerClass);
+    }
+
+private:
+    struct Block {
+        Block* next;
+    };
+    void Open() noexcept;
+
+    std::array<Block*, kClasses> free_{};
+    std::array<std::size_t, kClasses> count_{};
+    bool opened_ = false;
+};
+
+thread_local ObjectMemory t_objectMemory;
+
+// Closes the thread's store when the thread ends.
+struct ObjectMemoryCloser {
+    ~ObjectMemoryCloser() { t_objectMemory.Close(); }
+};
+thread_local ObjectMemoryCloser t_objectMemoryCloser;
+
+void ObjectMemory::Open() noexcept {
+    // Naming the closer makes the thread construct it, and so destroy it at its end.
+    static_cast<void>(&t_objectMemoryCloser);
+    opened_ = true;
+}
+#endif
+
+}  // namespace
+
+void* CBaseStackObject::operator new(std::size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+    return ::operator new(size);
+#else
+    return t_objectMemory.Take(size);
+#endif
+}
+
+void CBaseStackObject::operator delete(void* memory, std::size_t size) noexcept {
+#if defined(__SANITIZE_ADDRESS__)
+    (void)size;
+    ::operator delete(memory);
+#else
+    t_objectMemory.Give(memory, size);
+#endif
+}
+
 CItem CItem::Share(const CBaseStackObject& object) {
     auto* mutableObject = const_cast<CBaseStackObject*>(&object);
     ++mutableObject->refCount_;
@@ -46,33 +139,33 @@ CItem& CItem::operator=(const CItem& other) {
     return *this;
 }
 
-CItem& CItem::operator=(CItem&& other) noexcept {
-    if (this != &other) {
-        Release();
-        object_ = std::exchange(other.object_, nullptr);
-    }
-    return *this;
-}
+namespace {
+
+// Destroying an object releases the handles it holds; queueing those instead of
+// recursing keeps the C++ stack flat however deeply objects are nested. Objects belong
+// to one thread, so one queue serves; it is never destroyed, as objects held by other
+// statics may die after it would have.
+bool g_draining = false;
+std::vector<CBaseStackObject*>* g_pending = nullptr;
+
+}  // namespace
 
 void CItem::Destroy(CBaseStackObject* object) {
-    // Destroying an object releases the handles it holds; queueing those instead of
-    // recursing keeps the C++ stack flat however deeply objects are nested. Objects
-    // belong to one thread, so one queue serves; it is never destroyed, as objects held
-    // by other statics may die after it would have.
-    static bool draining = false;
-    static std::vector<CBaseStackObject*>& pending = *new std::vector<CBaseStackObject*>;
-    if (draining) {
-        pending.push_back(object);
+    if (g_draining) {
+        if (!g_pending) g_pending = new std::vector<CBaseStackObject*>;
+        g_pending->push_back(object);
         return;
     }
-    draining = true;
+    g_draining = true;
     delete object;
-    while (!pending.empty()) {
-        CBaseStackObject* next = pending.back();
-        pending.pop_back();
-        delete next;
+    if (g_pending) {
+        while (!g_pending->empty()) {
+            CBaseStackObject* next = g_pending->back();
+            g_pending->pop_back();
+            delete next;
+        }
     }
-    draining = false;
+    g_draining = false;
 }
 
 CBaseStackObject* CItem::MakeUnique() {

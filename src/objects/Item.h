@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <utility>
@@ -37,6 +38,7 @@ enum class ClassId : std::uint8_t {
     RealUnit,
     SingleUnit,
 };
+inline constexpr size_t kClassIdCount = static_cast<size_t>(ClassId::SingleUnit) + 1;
 
 constexpr bool IsProgramClass(ClassId id) {
     return id >= ClassId::Program && id <= ClassId::LocalProgram;
@@ -70,6 +72,11 @@ public:
     // Raises error 1 unless the class defines an order.
     virtual bool IsLess(const CBaseStackObject& other) const;
 
+    // Programs make and drop objects by the million: their memory is kept for reuse,
+    // by size, instead of going back to the general heap each time.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
+
     ClassId GetClassId() const { return classId_; }
     int RefCount() const { return refCount_; }
     // How deeply objects nest inside this one: 0 for a plain value, one more than the
@@ -102,7 +109,14 @@ public:
     CItem(const CItem& other) : object_(other.object_) { Retain(); }
     CItem(CItem&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
     CItem& operator=(const CItem& other);
-    CItem& operator=(CItem&& other) noexcept;
+    CItem& operator=(CItem&& other) noexcept {
+        if (this != &other) {
+            CBaseStackObject* taken = std::exchange(other.object_, nullptr);
+            Release();
+            object_ = taken;
+        }
+        return *this;
+    }
     ~CItem() { Release(); }
 
     static CItem Real(double value);

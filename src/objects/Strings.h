@@ -48,6 +48,11 @@ public:
           quoted_(true) {}
 
     const Text& GetText() const { return text_; }
+    // HashText of the text, worked out once.
+    std::uint32_t GetTextHash() const {
+        if (!textHash_) textHash_ = HashText(text_);
+        return textHash_;
+    }
     const CItem& GetValue() const { return value_; }
     bool IsQuoted() const { return quoted_; }
     // Gives a variable entry a new value; only for an entry no other handle shares.
@@ -63,6 +68,7 @@ public:
 
 private:
     friend class CCommandList;
+    friend class CDocData;
 
     Text text_;
     CItem value_;
@@ -71,6 +77,11 @@ private:
     // name's text never changes, so programs look each name up once).
     mutable std::uint32_t commandTable_ = 0;
     mutable const CCommandBase* command_ = nullptr;
+    mutable std::uint32_t textHash_ = 0;
+    // The variable entry this name found (null: none), remembered for the state of the
+    // variable lists it was looked up in (see CDocData::FindVariable).
+    mutable std::uint64_t variablesState_ = 0;
+    mutable const CName* variable_ = nullptr;
 };
 
 class CTag final : public CBaseStackObject {

@@ -2,6 +2,7 @@
 // document file stores them; front ends talk UTF-8.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,13 @@ constexpr char16_t FoldAsciiCase(char16_t c) {
     return (c >= u'A' && c <= u'Z') ? c + 32 : c;
 }
 bool EqualsIgnoringAsciiCase(TextView a, TextView b);
+
+// A hash of the exact text (FNV-1a), never 0: variable lists compare names by it first.
+constexpr std::uint32_t HashText(TextView text) {
+    std::uint32_t hash = 2166136261u;
+    for (const char16_t c : text) hash = (hash ^ c) * 16777619u;
+    return hash | 1u;
+}
 Text ToUpperAscii(TextView text);
 
 }  // namespace tarsel

@@ -78,7 +78,7 @@ void EvaluateItem(const CItem& item) {
                 RunCommand(*command);
                 return;
             }
-            if (const CItem& value = doc.FindVariable(name->GetText())) {
+            if (const CItem& value = doc.FindVariable(*name)) {
                 const auto* valueTag = As<CTag>(value);
                 const CItem& inner = valueTag ? valueTag->GetObject() : value;
                 if (const auto* program = As<CBaseProgram>(inner)) {

@@ -105,6 +105,7 @@ Text CUnitDatabase::GetHp48Spelling(TextView name) const {
 }
 
 const CUnitDatabase& UnitDatabase() {
+    LoadUnitTable();
     return g_units;
 }
 

@@ -64,10 +64,11 @@ private:
     std::vector<std::pair<Text, CUnitEntry>> entries_;  // sorted by name
 };
 
-// The process-wide table, empty until LoadUnitTable runs.
+// The process-wide table, filled from the unit text built into the program when it is
+// first wanted: a calculation that uses no unit never reads the text.
 const CUnitDatabase& UnitDatabase();
-// Fills the process-wide table from the unit text built into the program. Front ends call
-// it once at start-up, before the first document.
+// Fills the process-wide table now, if it is not filled yet; a front end that wants the
+// reading done before the first calculation calls it at start-up.
 void LoadUnitTable();
 
 }  // namespace tarsel
