@@ -30,29 +30,25 @@ void CheckLine(benchmark::State& state, const CDocData& doc, std::int64_t depth,
         state.SkipWithError("unexpected outcome");
 }
 
-// `1 +` on level 1, with the snapshot that the line adds and the oldest one it drops.
-void LineOnDeepStack(benchmark::State& state) {
+// A line on level 1: `1 +` with the snapshot that it adds and the oldest one that it
+// drops, or a line that fails and so puts the stack back from the newest snapshot.
+void LineOnDeepStack(benchmark::State& state, const char16_t* line, int error) {
     const std::int64_t depth = state.range(0);
     CDocData doc;
     PrepareDeepDocument(doc, depth);
     for (auto _ : state) {
-        ExecuteLine(u"1 +");
-        CheckLine(state, doc, depth, 0);
+        ExecuteLine(line);
+        CheckLine(state, doc, depth, error);
     }
 }
-BENCHMARK(LineOnDeepStack)->Arg(1)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
-
-// A line that fails puts the stack back from the newest snapshot.
-void FailedLineOnDeepStack(benchmark::State& state) {
-    const std::int64_t depth = state.range(0);
-    CDocData doc;
-    PrepareDeepDocument(doc, depth);
-    for (auto _ : state) {
-        ExecuteLine(u"1 0 /");
-        CheckLine(state, doc, depth, kErrDivisionByZero);
-    }
-}
-BENCHMARK(FailedLineOnDeepStack)->Arg(1)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LineOnDeepStack, Add, u"1 +", 0)
+    ->Arg(1)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LineOnDeepStack, Failed, u"1 0 /", int{kErrDivisionByZero})
+    ->Arg(1)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMicrosecond);
 
 // One undo and one redo, each putting a snapshot back into the stack.
 void UndoRedoOnDeepStack(benchmark::State& state) {

@@ -57,6 +57,7 @@ public:
         VariablesChanged();
         return locals_;
     }
+    const CItemList& LocalVariables() const { return locals_; }
     // Value of the first local, then global, variable named exactly `name`; the shared
     // empty handle when there is none.
     const CItem& FindVariable(TextView name) const;

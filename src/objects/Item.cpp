@@ -46,23 +46,27 @@ namespace {
 // memory straight back to the heap.
 class ObjectMemory {
 public:
+    // The general heap hands out blocks of a multiple of 16 bytes, 8 of which it keeps
+    // for itself: the classes follow its sizes, so that no object takes more memory than
+    // the heap alone would have given it.
     static constexpr std::size_t kGrain = 16;
+    static constexpr std::size_t kHeapOverhead = 8;
     static constexpr std::size_t kClasses = 8;
     static constexpr std::size_t kKeptPerClass = 4096;
 
     void* Take(std::size_t size) {
-        const std::size_t sizeClass = (size - 1) / kGrain;
+        const std::size_t sizeClass = ClassOf(size);
         if (sizeClass >= kClasses) return ::operator new(size);
         if (Block* block = free_[sizeClass]) {
             free_[sizeClass] = block->next;
             --count_[sizeClass];
             return block;
         }
-        return ::operator new((sizeClass + 1) * kGrain);
+        return ::operator new((sizeClass + 1) * kGrain - kHeapOverhead);
     }
 
     void Give(void* memory, std::size_t size) noexcept {
-        const std::size_t sizeClass = (size - 1) / kGrain;
+        const std::size_t sizeClass = ClassOf(size);
         if (sizeClass >= kClasses || count_[sizeClass] >= kKeptPerClass) {
             ::operator delete(memory);
             return;
@@ -83,6 +87,9 @@ private:
     struct Block {
         Block* next;
     };
+    static constexpr std::size_t ClassOf(std::size_t size) {
+        return (size + kHeapOverhead - 1) / kGrain;
+    }
     void Open() noexcept;
 
     std::array<Block*, kClasses> free_{};

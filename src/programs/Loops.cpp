@@ -1,6 +1,7 @@
 #include "programs/Loops.h"
 
 #include <cmath>
+#include <utility>
 
 #include "document/DocData.h"
 #include "engine/Error.h"
@@ -259,7 +260,7 @@ Text CLocalProgram::ToText(TextForm form) const {
 void CLocalProgram::Run() const {
     CDocData& doc = CurrentDoc();
     if (doc.Depth() < names_.Count()) throw xCommand(kErrTooFewArguments);
-    CItemList saved = doc.LocalVariables();
+    CItemList saved = std::as_const(doc).LocalVariables();
     for (size_t i = names_.Count(); i-- > 0;)
         doc.BindLocal(static_cast<const CName&>(*names_[i]).GetText(), doc.Pop());
     ExecuteProgram(static_cast<const CBaseProgram&>(*body_));
