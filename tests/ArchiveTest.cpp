@@ -233,6 +233,7 @@ TEST(ArchiveTest, DamagedArchivesAreRefused) {
     // A matrix without rows or columns: no bytes for a text as long as the row count.
     refuses(ByteBuilder{}.Dword(1).NewClass("CMatrix").Dword(0x2000000).Dword(0).bytes);
     refuses(ByteBuilder{}.Dword(1).NewClass("CMatrix").Dword(0).Dword(3).bytes);
+    refuses(ByteBuilder{}.Dword(1).NewClass("CMatrix").Dword(0).Dword(0).bytes);
     refuses(ByteBuilder{}.Dword(1).NewClass("CInteger", 3).Dword(1).Dword(0).bytes);
 }
 
