@@ -230,6 +230,10 @@ TEST(ArchiveTest, DamagedArchivesAreRefused) {
     refuses(ByteBuilder{}.Dword(1).NewClass("CVector").Dword(0x7FFFFFFF).Double(1).bytes);
     refuses(ByteBuilder{}.Dword(1).NewClass("CMatrix").Dword(0x7FFFFFFF).Dword(0x7FFFFFFF).bytes);
     refuses(ByteBuilder{}.Dword(1).NewClass("CMatrix").Dword(1).Dword(0xFFFFFFFF).bytes);
+    // A matrix without rows or columns: no bytes for a text as long as the row count.
+    refuses(ByteBuilder{}.Dword(1).NewClass("CMatrix").Dword(0x2000000).Dword(0).bytes);
+    refuses(ByteBuilder{}.Dword(1).NewClass("CMatrix").Dword(0).Dword(3).bytes);
+    refuses(ByteBuilder{}.Dword(1).NewClass("CMatrix").Dword(0).Dword(0).bytes);
     refuses(ByteBuilder{}.Dword(1).NewClass("CInteger", 3).Dword(1).Dword(0).bytes);
 }
 

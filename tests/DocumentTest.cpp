@@ -374,8 +374,7 @@ TEST_F(DocumentTest, OddObjectsFromAFileSurviveEveryCommand) {
                 .Wide(u"m")
                 .Double(1e300);
         },
-        [](ByteBuilder& b) { b.NewClass("CMatrix").Dword(0).Dword(0); },
-        [](ByteBuilder& b) { b.NewClass("CMatrix").Dword(3).Dword(0); },
+        // Matrices without rows or columns are refused when read (ArchiveTest).
         [](ByteBuilder& b) { b.NewClass("CVector").Dword(0); },
         [](ByteBuilder& b) { b.NewClass("CReal").Double(std::nan("")); },
         [](ByteBuilder& b) { b.NewClass("CComplex").Double(INFINITY).Double(std::nan("")); },

@@ -2,7 +2,7 @@
 # missing ones) and builds one configuration. Source it; do not run it.
 
 TARSEL_PACKAGES=(g++ cmake ninja-build pkg-config libreadline-dev libgtest-dev libgmock-dev libbenchmark-dev
-                 qt6-base-dev qt6-wayland libasound2-dev)
+                 qt6-base-dev qt6-wayland libasound2-dev clang libclang-rt-14-dev)
 
 tarsel_install_packages() {
     local missing=()

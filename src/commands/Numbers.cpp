@@ -59,7 +59,12 @@ CItem Randomize(const CReal& seed) {
     return {};
 }
 
-template <double Value>
+// The largest and the smallest normal double, as the command texts give them.
+constexpr double kLargestReal = 1.79769313486231e308;
+constexpr double kSmallestReal = 2.22507385850721e-308;
+
+// Bound by reference: not every compiler takes a double itself as a template argument.
+template <const double& Value>
 CItem Constant() {
     return CItem::Real(Value);
 }
@@ -75,8 +80,8 @@ constexpr CommandImpl kCommands[] = {
     Def<&Constant<std::numbers::e>>("e"),
     Def<&Constant<std::numbers::pi>>("pi"),
     Def<&ImaginaryUnit>("i"),
-    Def<&Constant<1.79769313486231e308>>("maxr"),
-    Def<&Constant<2.22507385850721e-308>>("minr"),
+    Def<&Constant<kLargestReal>>("maxr"),
+    Def<&Constant<kSmallestReal>>("minr"),
     Def<&Random>("rand"),
     Def<&Randomize>("rdz"),
 };

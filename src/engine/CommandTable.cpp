@@ -190,10 +190,10 @@ CCommandList::CCommandList() : serial_(NextSerial()) {
     for (const CommandRow& row : registry) {
         CCommandBase& command = commands_.emplace_back(row, StringLine(row.textNumber, 0));
         const std::string name = ToUtf8(command.GetName());
-        const auto [first, last] = implemented.equal_range(name);
+        const auto matching = implemented.equal_range(name);
         ForEachOverloadLetters(row.overloads, [&](std::string_view letters) {
             const Signature wanted = SignatureFromLetters(letters);
-            for (auto it = first; it != last; ++it) {
+            for (auto it = matching.first; it != matching.second; ++it) {
                 if (it->second.signature == wanted) {
                     command.AddFunction(it->second);
                     break;

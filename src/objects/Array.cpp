@@ -230,6 +230,9 @@ void CMatrix::Store(CArchiveWriter& archive) const {
 void CMatrix::Load(CArchiveReader& archive, int) {
     rows_ = ReadDimension(archive);
     columns_ = ReadDimension(archive);
+    // Nothing makes a matrix without rows or columns, and rows without columns would cost
+    // the file nothing but every text of the matrix a pair of brackets each.
+    if (rows_ == 0 || columns_ == 0) throw xArchive("a matrix has no rows or no columns");
     elements_ = ReadElements(
         archive, static_cast<std::uint64_t>(rows_) * static_cast<std::uint64_t>(columns_));
 }
