@@ -1,5 +1,5 @@
 // An HP48 transfer file imported into a fresh calculator, and every variable it leaves
-// written as a transfer file again.
+// written as a transfer file again and read back.
 #include "FuzzCalculator.h"
 #include "document/Transfer.h"
 #include "objects/Strings.h"
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const CItem& variable : CurrentDoc().GlobalVariables()) {
         if (const auto* name = As<CName>(variable); name && name->GetValue()) {
             Hp48FileName(name->GetText());
-            TranslateHp48(name->GetValue()->ToText(TextForm::Hp48));
+            ParseHp48Text(Hp48Header(u'.') + name->GetValue()->ToText(TextForm::Hp48), u'.');
         }
     }
     return 0;
