@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    tarsel::CTarselDoc& document = tarsel::fuzz::FreshDocument();
+    tarsel::fuzz::Input input;
+    tarsel::CTarselDoc& document = input.Document();
     if (document.OpenBytes({data, size})) return 0;
     tarsel::fuzz::ShowState(document.Data());
     const std::vector<std::uint8_t> saved = document.StoreBytes();

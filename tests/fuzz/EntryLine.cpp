@@ -7,7 +7,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    tarsel::fuzz::FreshDocument();
+    const tarsel::fuzz::Input input;
     tarsel::fuzz::RunLine(tarsel::fuzz::Utf8Text({data, size}));
     return 0;
 }

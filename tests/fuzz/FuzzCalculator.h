@@ -25,6 +25,22 @@ Text Utf8Text(std::span<const std::uint8_t> bytes);
 // generator back at its first number, so that an input runs the same alone as in a run.
 CTarselDoc& FreshDocument();
 
+// One input's time: the document fresh at its start and emptied again at its end, so that
+// the input frees all it made (libFuzzer searches for leaks after an input that did not,
+// which takes long).
+class Input {
+public:
+    Input() : document_(FreshDocument()) {}
+    ~Input() { FreshDocument(); }
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    CTarselDoc& Document() { return document_; }
+
+private:
+    CTarselDoc& document_;
+};
+
 // Runs `text` as one entry line on the current calculator. A break is requested after a
 // bounded number of polls, or once the input has taken a bounded amount of memory, so
 // that endless loops and endless growth end with error 20; dialogs take their headless

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace tarsel;
     const Hp48ImportResult result = ParseHp48Text(TextFromBytes({data, size}), u'.');
     if (result.status != Hp48ImportResult::Status::Ok) return 0;
-    fuzz::FreshDocument();
+    const fuzz::Input input;
     fuzz::RunLine(result.objectText);
     for (const CItem& variable : CurrentDoc().GlobalVariables()) {
         if (const auto* name = As<CName>(variable); name && name->GetValue()) {

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tarsel;
-    fuzz::FreshDocument();
+    const fuzz::Input input;
     fuzz::RunLine(ImportText({data, size}));
     const std::vector<std::uint8_t> exported = BytesFromText(BuildExportText(CurrentDoc()));
     fuzz::FreshDocument();

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tarsel;
-    fuzz::FreshDocument();
+    const fuzz::Input input;
     try {
         const CItem value = ParseRealUnit(fuzz::Utf8Text({data, size}), u'.');
         const auto& unit = static_cast<const CRealUnit&>(*value);
