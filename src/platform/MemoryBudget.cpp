@@ -15,11 +15,12 @@
 
 #include "platform/CalculationThread.h"
 
-#if defined(__SANITIZE_THREAD__)
-#define TARSEL_THREAD_SANITIZER 1
+// Sanitizers that map shadow memory in proportion to the whole address space.
+#if defined(TARSEL_ADDRESS_SANITIZER) || defined(__SANITIZE_THREAD__)
+#define TARSEL_SHADOW_MEMORY 1
 #elif defined(__has_feature)
 #if __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define TARSEL_THREAD_SANITIZER 1
+#define TARSEL_SHADOW_MEMORY 1
 #endif
 #endif
 
@@ -115,7 +116,7 @@ std::uint64_t MemoryBudgetFromEnvironment(std::string& error) {
 }
 
 bool LimitMemory(std::uint64_t budget, std::uint64_t headroom) {
-#if defined(TARSEL_ADDRESS_SANITIZER) || defined(TARSEL_THREAD_SANITIZER)
+#if defined(TARSEL_SHADOW_MEMORY)
     (void)budget;
     (void)headroom;
     return false;
