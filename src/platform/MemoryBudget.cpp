@@ -23,6 +23,11 @@
 #define TARSEL_SHADOW_MEMORY 1
 #endif
 #endif
+#if defined(TARSEL_SHADOW_MEMORY)
+inline constexpr bool kShadowMemory = true;
+#else
+inline constexpr bool kShadowMemory = false;
+#endif
 
 namespace tarsel {
 namespace {
@@ -116,11 +121,7 @@ std::uint64_t MemoryBudgetFromEnvironment(std::string& error) {
 }
 
 bool LimitMemory(std::uint64_t budget, std::uint64_t headroom) {
-#if defined(TARSEL_SHADOW_MEMORY)
-    (void)budget;
-    (void)headroom;
-    return false;
-#else
+    if (kShadowMemory) return false;
     const auto used = AddressSpaceInUse();
     rlimit limit{};
     if (!used || getrlimit(RLIMIT_AS, &limit) != 0) return false;
@@ -134,7 +135,6 @@ bool LimitMemory(std::uint64_t budget, std::uint64_t headroom) {
     g_limited = true;
     RenewMemoryReserve();
     return true;
-#endif
 }
 
 std::string LimitMemoryFromEnvironment(std::uint64_t headroom) {
