@@ -23,14 +23,15 @@
 #define TARSEL_SHADOW_MEMORY 1
 #endif
 #endif
-#if defined(TARSEL_SHADOW_MEMORY)
-inline constexpr bool kShadowMemory = true;
-#else
-inline constexpr bool kShadowMemory = false;
-#endif
 
 namespace tarsel {
 namespace {
+
+#if defined(TARSEL_SHADOW_MEMORY)
+constexpr bool kShadowMemory = true;
+#else
+constexpr bool kShadowMemory = false;
+#endif
 
 constexpr std::uint64_t kLargestSize = std::uint64_t{1} << 63;
 
