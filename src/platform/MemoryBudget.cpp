@@ -15,16 +15,23 @@
 
 #include "platform/CalculationThread.h"
 
-#if defined(__SANITIZE_THREAD__)
-#define TARSEL_THREAD_SANITIZER 1
+// Sanitizers that map shadow memory in proportion to the whole address space.
+#if defined(TARSEL_ADDRESS_SANITIZER) || defined(__SANITIZE_THREAD__)
+#define TARSEL_SHADOW_MEMORY 1
 #elif defined(__has_feature)
 #if __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define TARSEL_THREAD_SANITIZER 1
+#define TARSEL_SHADOW_MEMORY 1
 #endif
 #endif
 
 namespace tarsel {
 namespace {
+
+#if defined(TARSEL_SHADOW_MEMORY)
+constexpr bool kShadowMemory = true;
+#else
+constexpr bool kShadowMemory = false;
+#endif
 
 constexpr std::uint64_t kLargestSize = std::uint64_t{1} << 63;
 
@@ -115,11 +122,7 @@ std::uint64_t MemoryBudgetFromEnvironment(std::string& error) {
 }
 
 bool LimitMemory(std::uint64_t budget, std::uint64_t headroom) {
-#if defined(TARSEL_ADDRESS_SANITIZER) || defined(TARSEL_THREAD_SANITIZER)
-    (void)budget;
-    (void)headroom;
-    return false;
-#else
+    if (kShadowMemory) return false;
     const auto used = AddressSpaceInUse();
     rlimit limit{};
     if (!used || getrlimit(RLIMIT_AS, &limit) != 0) return false;
@@ -133,7 +136,6 @@ bool LimitMemory(std::uint64_t budget, std::uint64_t headroom) {
     g_limited = true;
     RenewMemoryReserve();
     return true;
-#endif
 }
 
 std::string LimitMemoryFromEnvironment(std::uint64_t headroom) {
