@@ -239,7 +239,7 @@ CItem GetNamed(const CName& name, const P& position) {
 
 template <class P, class V>
 CItem PutNamed(const CName& name, const P& position, const V& value) {
-    Doc().StoreVariable(name.GetText(), OnVariable<V>(name, [&](const auto& container) {
+    Doc().StoreVariable(name, OnVariable<V>(name, [&](const auto& container) {
                             return Put(container, position, value);
                         }));
     return {};

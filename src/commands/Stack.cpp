@@ -143,7 +143,7 @@ CItem EvalObject(const CBaseStackObject& object) {
 }
 
 CItem Store(const CBaseStackObject& value, const CName& name) {
-    Doc().StoreVariable(name.GetText(), value.Clone());
+    Doc().StoreVariable(name, value.Clone());
     return {};
 }
 CItem Recall(const CName& name) {

@@ -1,5 +1,6 @@
 #include "document/DocData.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Error.h"
@@ -11,9 +12,10 @@ namespace tarsel {
 namespace {
 
 // Index of the entry named exactly `name` (whose HashText is `hash`) in a variable list,
-// or the list's count.
+// or the list's count. A list holds each name once; the search starts with the latest
+// entries, the ones a running program bound or stored last.
 size_t FindEntry(const CItemList& list, TextView name, std::uint32_t hash) {
-    for (size_t i = 0; i < list.Count(); ++i) {
+    for (size_t i = list.Count(); i-- > 0;) {
         const auto* entry = As<CName>(list[i]);
         if (entry && entry->GetTextHash() == hash && entry->GetText() == name) return i;
     }
@@ -29,7 +31,7 @@ size_t FindEntry(const CItemList& list, TextView name) {
 thread_local int FullPrecisionScope::depth_ = 0;
 
 CDocData* CDocData::current_ = nullptr;
-std::uint64_t CDocData::variablesState_ = 1;
+std::array<std::uint64_t, CDocData::kNameBuckets> CDocData::nameGenerations_{};
 
 CDocData::CDocData() : previous_(current_) {
     current_ = this;
@@ -77,11 +79,10 @@ ComplexFormat CurrentComplexFormat() {
 }
 
 const CName* CDocData::LookUp(TextView name, std::uint32_t hash) const {
-    for (const CItemList* list : {&locals_, &globals_}) {
-        const size_t index = FindEntry(*list, name, hash);
-        if (index < list->Count()) return static_cast<const CName*>((*list)[index].Get());
-    }
-    return nullptr;
+    size_t index = FindEntry(locals_, name, hash);
+    if (index < locals_.Count()) return static_cast<const CName*>(locals_[index].Get());
+    index = FindEntry(globals_, name, hash);
+    return index < globals_.Count() ? static_cast<const CName*>(globals_[index].Get()) : nullptr;
 }
 
 const CItem& CDocData::FindVariable(TextView name) const {
@@ -89,42 +90,67 @@ const CItem& CDocData::FindVariable(TextView name) const {
     return entry ? entry->GetValue() : CItem::Empty();
 }
 
-const CItem& CDocData::FindVariable(const CName& name) const {
-    if (name.variablesState_ != variablesState_) {
-        name.variable_ = LookUp(name.GetText(), name.GetTextHash());
-        name.variablesState_ = variablesState_;
-    }
-    return name.variable_ ? name.variable_->GetValue() : CItem::Empty();
+void CDocData::LookUpAndRemember(const CName& name) const {
+    name.variable_ = LookUp(name.GetText(), name.GetTextHash());
+    name.variablesState_ = GenerationOf(name.GetTextHash());
 }
 
-void CDocData::ReplaceEntry(CItemList& list, size_t index, TextView name, CItem value) {
-    // Programs rebind the same variable over and over (a store or a "->" inside a loop):
-    // an entry that is already last takes its new value in place, unless a saved local
-    // list shares it.
-    if (index + 1 == list.Count()) {
-        // The same entry, still last, takes the value in place: what names remember of
-        // it stays true, unless a copy had to replace it.
-        const CBaseStackObject* before = list[index].Get();
-        CBaseStackObject* entry = list[index].MakeUnique();
-        if (entry != before) VariablesChanged();
-        static_cast<CName*>(entry)->SetValue(std::move(value));
+void CDocData::ReplaceEntry(CItemList& list, size_t index, TextView name, CItem value,
+                            std::uint32_t hash) {
+    if (index == list.Count()) {
+        NameChanged(hash);
+        auto* entry = new CName(Text(name), std::move(value));
+        entry->textHash_ = hash;
+        list.Append(CItem::Adopt(entry));
         return;
     }
-    VariablesChanged();
-    if (index < list.Count()) list.RemoveAt(index);
-    list.Append(Make<CName>(Text(name), std::move(value)));
+    // Programs rebind the same variable over and over (a store or a "->" inside a loop):
+    // the entry takes its new value in place, and moves to the end, unless a saved local
+    // list shares it and it has to be copied first.
+    const CBaseStackObject* before = list[index].Get();
+    if (index + 1 != list.Count()) {
+        CItem entry = std::move(list[index]);
+        list.RemoveAt(index);
+        list.Append(std::move(entry));
+    }
+    CItem& entry = list[list.Count() - 1];
+    auto* own = static_cast<CName*>(entry.MakeUnique());
+    if (own != before) NameChanged(hash);
+    own->SetValue(std::move(value));
 }
 
 void CDocData::StoreVariable(TextView name, CItem value) {
-    if (size_t local = FindEntry(locals_, name); local < locals_.Count()) {
-        ReplaceEntry(locals_, local, name, std::move(value));
+    const std::uint32_t hash = HashText(name);
+    if (size_t local = FindEntry(locals_, name, hash); local < locals_.Count()) {
+        ReplaceEntry(locals_, local, name, std::move(value), hash);
     } else {
-        ReplaceEntry(globals_, FindEntry(globals_, name), name, std::move(value));
+        ReplaceEntry(globals_, FindEntry(globals_, name, hash), name, std::move(value), hash);
     }
 }
 
+void CDocData::StoreVariable(const CName& name, CItem value) {
+    const std::uint32_t hash = name.GetTextHash();
+    FindVariable(name);
+    if (const CBaseStackObject* entry = name.variable_) {
+        for (CItemList* list : {&locals_, &globals_}) {
+            for (size_t i = list->Count(); i-- > 0;) {
+                if ((*list)[i].Get() == entry)
+                    return ReplaceEntry(*list, i, name.GetText(), std::move(value), hash);
+            }
+        }
+    }
+    ReplaceEntry(globals_, globals_.Count(), name.GetText(), std::move(value), hash);
+}
+
 void CDocData::BindLocal(TextView name, CItem value) {
-    ReplaceEntry(locals_, FindEntry(locals_, name), name, std::move(value));
+    const std::uint32_t hash = HashText(name);
+    ReplaceEntry(locals_, FindEntry(locals_, name, hash), name, std::move(value), hash);
+}
+
+void CDocData::BindLocal(const CName& name, CItem value) {
+    const std::uint32_t hash = name.GetTextHash();
+    ReplaceEntry(locals_, FindEntry(locals_, name.GetText(), hash), name.GetText(),
+                 std::move(value), hash);
 }
 
 const CItem& CDocData::FindLocal(TextView name) const {
@@ -132,43 +158,41 @@ const CItem& CDocData::FindLocal(TextView name) const {
     return index < locals_.Count() ? As<CName>(locals_[index])->GetValue() : CItem::Empty();
 }
 
-size_t CDocData::CounterIndex(TextView name) {
-    // A loop increments the same counter pass after pass: while the lists stay as they
-    // were, its entry is where it was found the pass before.
-    if (counterState_ == variablesState_ && counterIndex_ < locals_.Count()) {
-        const auto* entry = As<CName>(locals_[counterIndex_]);
-        if (entry && entry->GetText() == name) return counterIndex_;
+size_t CDocData::CounterIndex(TextView name, std::uint32_t hash) {
+    // A loop increments the same counter pass after pass: while no entry of its name has
+    // changed, the first one is the entry found the pass before, most often where it was.
+    if (counterGeneration_ == GenerationOf(hash) && counterEntry_) {
+        if (counterIndex_ < locals_.Count() && locals_[counterIndex_].Get() == counterEntry_)
+            return counterIndex_;
+        for (size_t i = 0; i < locals_.Count(); ++i)
+            if (locals_[i].Get() == counterEntry_) return counterIndex_ = i;
     }
-    counterIndex_ = FindEntry(locals_, name);
-    counterState_ = variablesState_;
+    counterIndex_ = FindEntry(locals_, name, hash);
+    counterEntry_ = counterIndex_ < locals_.Count() ? locals_[counterIndex_].Get() : nullptr;
+    counterGeneration_ = GenerationOf(hash);
     return counterIndex_;
 }
 
-std::optional<double> CDocData::IncrementLocal(TextView name, double step) {
-    const size_t index = CounterIndex(name);
+std::optional<double> CDocData::IncrementLocal(TextView name, std::uint32_t hash, double step) {
+    const size_t index = CounterIndex(name, hash);
     if (index == locals_.Count()) return std::nullopt;
     const auto* counter = As<CReal>(As<CName>(locals_[index])->GetValue());
     if (!counter) return std::nullopt;
     const double value = counter->Value() + step;
-    if (index + 1 < locals_.Count()) {
-        ReplaceEntry(locals_, index, name, CItem::Real(value));
+    // Once per pass of a loop: when neither the entry nor its number is held anywhere
+    // else, the number takes the new value in place instead of being made again.
+    const CItem& entry = locals_[index];
+    if (index + 1 == locals_.Count() && entry->RefCount() == 1 && counter->RefCount() == 1) {
+        const_cast<CReal*>(counter)->SetValue(value);
         return value;
     }
-    // Once per pass of a loop: when neither the entry nor its number is held anywhere
-    // else, both take the new value in place instead of being made again.
-    const CBaseStackObject* before = locals_[index].Get();
-    auto* entry = static_cast<CName*>(locals_[index].MakeUnique());
-    if (entry != before) VariablesChanged();
-    CItem number = entry->GetValue();
-    entry->SetValue({});
-    static_cast<CReal*>(number.MakeUnique())->SetValue(value);
-    entry->SetValue(std::move(number));
+    ReplaceEntry(locals_, index, name, CItem::Real(value), hash);
     return value;
 }
 
 void CDocData::UnbindLocal(TextView name) {
     if (size_t index = FindEntry(locals_, name); index < locals_.Count()) {
-        VariablesChanged();
+        NameChanged(locals_[index]);
         locals_.RemoveAt(index);
     }
 }
@@ -176,9 +200,28 @@ void CDocData::UnbindLocal(TextView name) {
 bool CDocData::PurgeGlobal(TextView name) {
     const size_t index = FindEntry(globals_, name);
     if (index == globals_.Count()) return false;
-    VariablesChanged();
+    NameChanged(globals_[index]);
     globals_.RemoveAt(index);
     return true;
+}
+
+void CDocData::RestoreLocals(CItemList saved) {
+    // Only the names whose entries differ between the two lists look up again: those the
+    // "->" bound, and those its program replaced.
+    const auto holds = [](const CItemList& list, const CItem& entry) {
+        return std::any_of(list.begin(), list.end(),
+                           [&](const CItem& other) { return other.SameObject(entry); });
+    };
+    constexpr size_t kLargestCompared = 4096;
+    if (saved.Count() * locals_.Count() > kLargestCompared) {
+        VariablesChanged();
+    } else {
+        for (const CItem& entry : locals_)
+            if (!holds(saved, entry)) NameChanged(entry);
+        for (const CItem& entry : saved)
+            if (!holds(locals_, entry)) NameChanged(entry);
+    }
+    locals_ = std::move(saved);
 }
 
 void CDocData::PushSnapshot() {

@@ -3,6 +3,7 @@
 // the stack, the variables and the modes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "objects/Item.h"
 #include "objects/PersistentItemList.h"
 #include "objects/Real.h"
+#include "objects/Strings.h"
 
 namespace tarsel {
 
@@ -58,17 +60,25 @@ public:
         return locals_;
     }
     const CItemList& LocalVariables() const { return locals_; }
+    // Puts back the local variables a "->" found when it bound its own.
+    void RestoreLocals(CItemList saved);
     // Value of the first local, then global, variable named exactly `name`; the shared
     // empty handle when there is none.
     const CItem& FindVariable(TextView name) const;
     // The same for a name object, which remembers the entry it found until the variable
     // lists next change: a program's names are looked up again and again.
-    const CItem& FindVariable(const CName& name) const;
+    const CItem& FindVariable(const CName& name) const {
+        if (name.variablesState_ != GenerationOf(name.GetTextHash())) LookUpAndRemember(name);
+        return name.variable_ ? name.variable_->GetValue() : CItem::Empty();
+    }
     // Stores into the local variable of that name if there is one, else the global one;
     // the entry moves to the end of its list. A new name joins the global list.
     void StoreVariable(TextView name, CItem value);
+    // The same for a name object, through the entry it remembers.
+    void StoreVariable(const CName& name, CItem value);
     // Binds a local variable: any local of that name goes, the new entry is appended.
     void BindLocal(TextView name, CItem value);
+    void BindLocal(const CName& name, CItem value);
     // Value of the first local variable of that name; the shared empty handle if none.
     const CItem& FindLocal(TextView name) const;
     // Removes the first local variable of that name, if there is one.
@@ -76,7 +86,8 @@ public:
     // A counted loop's increment: binds the first local variable of that name again to
     // the real it holds plus `step`, and answers the new value; nothing happens and
     // nothing is answered when the variable does not exist or does not hold a real.
-    std::optional<double> IncrementLocal(TextView name, double step);
+    // `hash` is HashText(name), worked out once by the loop.
+    std::optional<double> IncrementLocal(TextView name, std::uint32_t hash, double step);
     bool PurgeGlobal(TextView name);
 
     // ---- undo history: snapshots of the stack, oldest first. A snapshot is a copy of the
@@ -134,15 +145,29 @@ public:
 
 private:
     // Position of the first local variable of that name (the count when there is none).
-    size_t CounterIndex(TextView name);
+    size_t CounterIndex(TextView name, std::uint32_t hash);
+    void LookUpAndRemember(const CName& name) const;
     // The entry that FindVariable answers with, or null.
     const CName* LookUp(TextView name, std::uint32_t hash) const;
-    // Any entry may have been added, removed, moved or replaced by another object: what
-    // names remember of the lists is forgotten. (A value given in place to an entry that
-    // stays where it is keeps them.)
-    static void VariablesChanged() { ++variablesState_; }
+    // What a name remembers of the lists stays true until an entry of its text is added,
+    // removed or replaced by another object: each such change moves on the generation of
+    // the texts that share the entry's hash bucket. (An entry that takes a value in place,
+    // or moves within its list, is still the one a lookup finds.)
+    static constexpr size_t kNameBuckets = 256;
+    static std::uint64_t& GenerationOf(std::uint32_t hash) {
+        return nameGenerations_[hash % kNameBuckets];
+    }
+    static void NameChanged(std::uint32_t hash) { ++GenerationOf(hash); }
+    static void NameChanged(const CItem& entry) {
+        NameChanged(static_cast<const CName&>(*entry).GetTextHash());
+    }
+    // Anything may have changed: every name looks up again.
+    static void VariablesChanged() {
+        for (std::uint64_t& generation : nameGenerations_) ++generation;
+    }
     // Moves the entry at `index` of `list` to the end with a new value.
-    static void ReplaceEntry(CItemList& list, size_t index, TextView name, CItem value);
+    static void ReplaceEntry(CItemList& list, size_t index, TextView name, CItem value,
+                             std::uint32_t hash);
 
     void Notify(int code) const {
         if (notify_) notify_(code);
@@ -171,14 +196,15 @@ private:
     bool thousands_ = false;
     int nesting_ = 0;
     CDocData* previous_ = nullptr;
-    // Where CounterIndex last found a counter, and in which state of the variable lists.
-    std::uint64_t counterState_ = 0;
+    // Where CounterIndex last found a counter, for the generation of its name then.
+    std::uint64_t counterGeneration_ = 0;
     size_t counterIndex_ = 0;
+    const CBaseStackObject* counterEntry_ = nullptr;
 
     friend CDocData& CurrentDoc();
     friend bool HasCurrentDoc();
     static CDocData* current_;
-    static std::uint64_t variablesState_;
+    static std::array<std::uint64_t, kNameBuckets> nameGenerations_;
 };
 
 // While one of these lives, object texts are written at full precision (STD without

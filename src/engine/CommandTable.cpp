@@ -99,14 +99,14 @@ CCommandBase::CCommandBase(const CommandRow& row, Text name)
 }
 
 const Overload* CCommandBase::ExactOverload(const CBaseStackObject* const* arguments) const {
-    const auto id = [&](int a) { return static_cast<size_t>(arguments[a]->GetClassId()); };
-    size_t key = id(0);
-    if (arity_ > 1) key = key * kClassIdCount + id(1);
-    if (arity_ > 2) key = key * kClassIdCount + id(2);
-    std::uint8_t& known = exact_[key];
-    if (known == kUnknownOverload) {
+    size_t key = 0;
+    for (int a = 0; a < arity_; ++a)
+        key = key * kClassIdCount + static_cast<size_t>(arguments[a]->GetClassId());
+    std::uint8_t known = exact_[key];
+    if (known == kUnknownOverload) [[unlikely]] {
         const Overload* found = FindOverload(functions_, arguments, arity_);
         known = found ? static_cast<std::uint8_t>(found - functions_.data() + 1) : kNoOverload;
+        exact_[key] = known;
     }
     return known == kNoOverload ? nullptr : &functions_[known - 1];
 }
@@ -122,16 +122,37 @@ Text CCommandBase::GetHp48Name() const {
 
 CItem CCommandBase::Execute() const {
     if (functions_.empty()) throw xCommand(kErrBadArgumentType);
-    if (arity_ == 0) return functions_.front().call(nullptr);
+    switch (arity_) {
+        case 0:
+            return functions_.front().call(nullptr);
+        case 1:
+            return ExecuteWith<1>();
+        case 2:
+            return ExecuteWith<2>();
+        default:
+            return ExecuteWith<3>();
+    }
+}
+
+template <int N>
+CItem CCommandBase::ExecuteWith() const {
     CDocData& doc = CurrentDoc();
-    if (doc.Depth() < static_cast<size_t>(arity_)) throw xCommand(kErrBadArgumentType);
+    if (doc.Depth() < static_cast<size_t>(N)) throw xCommand(kErrBadArgumentType);
+    // The arguments leave the stack before the call: a command may push and pop itself.
     Arguments held;
     std::array<const CBaseStackObject*, 3> arguments{};
-    for (int a = arity_; a-- > 0;) {
+    for (int a = N; a-- > 0;) {
         held[a] = doc.Pop();
         arguments[a] = held[a].Get();
+        if (!arguments[a]) throw xCommand(kErrBadArgumentType);
     }
-    if (!ArgumentsPresent(arguments)) throw xCommand(kErrBadArgumentType);
+    // The overload known for these classes, worked out here for the common case.
+    size_t key = 0;
+    for (int a = 0; a < N; ++a)
+        key = key * kClassIdCount + static_cast<size_t>(arguments[a]->GetClassId());
+    const std::uint8_t known = exact_[key];
+    if (known != kUnknownOverload && known != kNoOverload) [[likely]]
+        return functions_[known - 1].call(arguments.data());
     const Overload* chosen = ExactOverload(arguments.data());
     if (!chosen) chosen = WidenedOverload(held, arguments);
     return chosen->call(arguments.data());

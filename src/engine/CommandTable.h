@@ -127,6 +127,8 @@ public:
 
 private:
     using Arguments = std::array<CItem, 3>;
+    template <int N>
+    CItem ExecuteWith() const;
     bool ArgumentsPresent(const std::array<const CBaseStackObject*, 3>& arguments) const;
     // The steps of widening, applied one after the other until an overload fits; raises
     // error 1 when none does.

@@ -158,6 +158,11 @@ std::vector<CBaseStackObject*>* g_pending = nullptr;
 }  // namespace
 
 void CItem::Destroy(CBaseStackObject* object) {
+    // Reals come and go with nearly every command; they hold no handles to queue.
+    if (object->GetClassId() == ClassId::Real) {
+        delete static_cast<CReal*>(object);
+        return;
+    }
     if (g_draining) {
         if (!g_pending) g_pending = new std::vector<CBaseStackObject*>;
         g_pending->push_back(object);

@@ -43,6 +43,10 @@ inline constexpr size_t kClassIdCount = static_cast<size_t>(ClassId::SingleUnit)
 constexpr bool IsProgramClass(ClassId id) {
     return id >= ClassId::Program && id <= ClassId::LocalProgram;
 }
+// The program structures (if, case, loops, local variables), which run where they stand.
+constexpr bool IsStructureClass(ClassId id) {
+    return id > ClassId::Program && id <= ClassId::LocalProgram;
+}
 
 enum class TextForm { Display = 0, Standard = 1, Hp48 = 2, Plain = 3 };
 

@@ -78,8 +78,8 @@ private:
     mutable std::uint32_t commandTable_ = 0;
     mutable const CCommandBase* command_ = nullptr;
     mutable std::uint32_t textHash_ = 0;
-    // The variable entry this name found (null: none), remembered for the state of the
-    // variable lists it was looked up in (see CDocData::FindVariable).
+    // The variable entry this name found (null: none), remembered for the generation of
+    // its text's entries it was looked up in (see CDocData::FindVariable).
     mutable std::uint64_t variablesState_ = 0;
     mutable const CName* variable_ = nullptr;
 };

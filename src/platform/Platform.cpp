@@ -14,12 +14,8 @@ namespace {
 
 std::atomic<bool> g_abortRequested{false};
 
-Platform& DefaultPlatform() {
-    static Platform headless;
-    return headless;
-}
-
-Platform* g_platform = nullptr;
+// Constant-initialized, so that it is usable from any static initializer.
+constinit Platform g_headless;
 
 // Letters are classified by Unicode, independently of the user's locale settings.
 locale_t UnicodeClassification() {
@@ -59,12 +55,10 @@ unsigned DayOfWeek(const LocalTime& time) {
     return std::chrono::weekday{std::chrono::sys_days{CalendarDay(time)}}.c_encoding();
 }
 
-Platform& GetPlatform() {
-    return g_platform ? *g_platform : DefaultPlatform();
-}
+Platform* detail::g_installedPlatform = &g_headless;
 
 void SetPlatform(Platform* platform) {
-    g_platform = platform;
+    detail::g_installedPlatform = platform ? platform : &g_headless;
 }
 
 void LoadLocaleCharacters() {

@@ -82,8 +82,16 @@ public:
     virtual void RequestClose();
 };
 
+namespace detail {
+// Never null: the headless default until a front end installs its own. Every command
+// polls through it, so the lookup is a plain load.
+extern Platform* g_installedPlatform;
+}  // namespace detail
+
 // The installed platform; a plain headless one until a front end installs its own.
-Platform& GetPlatform();
+inline Platform& GetPlatform() {
+    return *detail::g_installedPlatform;
+}
 // Installs `platform` (not owned; null goes back to the headless default).
 void SetPlatform(Platform* platform);
 

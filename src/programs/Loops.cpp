@@ -182,11 +182,12 @@ void CForProgram::RunFor(double start, double end) const {
     const CItem hidden = doc.FindLocal(name_);
     doc.BindLocal(name_, CItem::Real(start));
     double counter = start;
+    const std::uint32_t hash = HashText(name_);
     while (InRange(counter, end)) {
         ThrowIfAbortRequested(*this);
         EvaluateItems(body_);
         // The body may have stored into the counter: count on from what it holds now.
-        const std::optional<double> next = doc.IncrementLocal(name_, step_);
+        const std::optional<double> next = doc.IncrementLocal(name_, hash, step_);
         if (!next) throw xCommand(kErrBadArgumentType);
         counter = *next;
     }
@@ -262,9 +263,9 @@ void CLocalProgram::Run() const {
     if (doc.Depth() < names_.Count()) throw xCommand(kErrTooFewArguments);
     CItemList saved = std::as_const(doc).LocalVariables();
     for (size_t i = names_.Count(); i-- > 0;)
-        doc.BindLocal(static_cast<const CName&>(*names_[i]).GetText(), doc.Pop());
+        doc.BindLocal(static_cast<const CName&>(*names_[i]), doc.Pop());
     ExecuteProgram(static_cast<const CBaseProgram&>(*body_));
-    doc.LocalVariables() = std::move(saved);
+    doc.RestoreLocals(std::move(saved));
 }
 
 CItem BuildLocal(std::span<const CItem> items) {

@@ -68,35 +68,68 @@ CItem ParseProgram(TextView text) {
 
 // ---------------------------------------------------------------- evaluation
 
+namespace {
+
+// A name that is no command: the value of its variable (a program runs), else the name
+// itself quoted, under its tag when it came with one.
+void EvaluateName(const CName& name, const CTag* tag) {
+    CDocData& doc = CurrentDoc();
+    if (!name.IsQuoted()) {
+        if (const CItem& value = doc.FindVariable(name)) {
+            const auto* valueTag = As<CTag>(value);
+            const CItem& inner = valueTag ? valueTag->GetObject() : value;
+            if (const auto* program = As<CBaseProgram>(inner)) {
+                const CItem keepAlive = value;  // the program may overwrite its variable
+                ExecuteProgram(*program);
+            } else {
+                doc.Push(value);
+            }
+            return;
+        }
+    }
+    CItem quoted = CItem::QuotedName(name.GetText());
+    doc.Push(tag ? Make<CTag>(tag->GetLabel(), std::move(quoted)) : std::move(quoted));
+}
+
+}  // namespace
+
 void EvaluateItem(const CItem& item) {
     CDocData& doc = CurrentDoc();
-    const auto* tag = As<CTag>(item);
-    const CItem& target = tag ? tag->GetObject() : item;
-    if (const auto* name = As<CName>(target)) {
-        if (!name->IsQuoted()) {
-            if (const CCommandBase* command = doc.Commands().Find(*name)) {
+    switch (item->GetClassId()) {
+        case ClassId::Name: {
+            const auto& name = static_cast<const CName&>(*item);
+            // A quoted name is its own value: the same object goes on the stack.
+            if (name.IsQuoted()) break;
+            if (const CCommandBase* command = doc.Commands().Find(name)) {
                 RunCommand(*command);
                 return;
             }
-            if (const CItem& value = doc.FindVariable(*name)) {
-                const auto* valueTag = As<CTag>(value);
-                const CItem& inner = valueTag ? valueTag->GetObject() : value;
-                if (const auto* program = As<CBaseProgram>(inner)) {
-                    const CItem keepAlive = value;  // the program may overwrite its variable
-                    ExecuteProgram(*program);
-                } else {
-                    doc.Push(value);
-                }
+            EvaluateName(name, nullptr);
+            return;
+        }
+        case ClassId::Tag: {
+            const auto& tag = static_cast<const CTag&>(*item);
+            const auto* name = As<CName>(tag.GetObject());
+            if (!name) {
+                // A tagged structure runs; any other tagged object is a value.
+                const CItem& object = tag.GetObject();
+                if (!object || !IsStructureClass(object->GetClassId())) break;
+                ExecuteProgram(static_cast<const CBaseProgram&>(*object));
                 return;
             }
+            if (!name->IsQuoted()) {
+                if (const CCommandBase* command = doc.Commands().Find(*name)) {
+                    RunCommand(*command);
+                    return;
+                }
+            }
+            EvaluateName(*name, &tag);
+            return;
         }
-        CItem quoted = CItem::QuotedName(name->GetText());
-        doc.Push(tag ? Make<CTag>(tag->GetLabel(), std::move(quoted)) : std::move(quoted));
-        return;
-    }
-    if (const auto* structure = As<CBaseProgram>(target); structure && !As<CProgram>(target)) {
-        ExecuteProgram(*structure);
-        return;
+        default:
+            if (!IsStructureClass(item->GetClassId())) break;
+            ExecuteProgram(static_cast<const CBaseProgram&>(*item));
+            return;
     }
     doc.Push(item);
 }
