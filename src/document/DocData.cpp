@@ -16,8 +16,10 @@ namespace {
 // entries, the ones a running program bound or stored last.
 size_t FindEntry(const CItemList& list, TextView name, std::uint32_t hash) {
     for (size_t i = list.Count(); i-- > 0;) {
-        const auto* entry = As<CName>(list[i]);
-        if (entry && entry->GetTextHash() == hash && entry->GetText() == name) return i;
+        // Every entry is a name: the lists are only ever filled with names (and a
+        // document's are checked when it is read).
+        const auto& entry = static_cast<const CName&>(*list[i]);
+        if (entry.GetTextHash() == hash && entry.GetText() == name) return i;
     }
     return list.Count();
 }

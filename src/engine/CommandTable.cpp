@@ -120,7 +120,7 @@ Text CCommandBase::GetHp48Name() const {
     return ToUpperAscii(hp48.empty() ? name_ : hp48);
 }
 
-CItem CCommandBase::Execute() const {
+inline CItem CCommandBase::Execute() const {
     if (functions_.empty()) throw xCommand(kErrBadArgumentType);
     switch (arity_) {
         case 0:

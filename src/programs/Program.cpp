@@ -138,8 +138,8 @@ void EvaluateItems(const CItemList& items) {
     for (const CItem& item : items) EvaluateItem(item);
 }
 
-void ThrowIfAbortRequested(const CBaseProgram& program) {
-    if (GetPlatform().IsAbortRequested()) throw xCommand(kErrUserAbort, program.GetLabel());
+void ThrowUserAbort(const CBaseProgram& program) {
+    throw xCommand(kErrUserAbort, program.GetLabel());
 }
 
 void ExecuteProgram(const CBaseProgram& program) {

@@ -4,6 +4,7 @@
 
 #include "objects/Archive.h"
 #include "objects/Item.h"
+#include "platform/Platform.h"
 
 namespace tarsel {
 
@@ -99,8 +100,13 @@ int KeywordCode(const CItem& item);
 // The word of keyword code kIf..kArrow, as the string table spells it.
 const Text& KeywordText(int code);
 
-// Raises error 20 with `program`'s label when the user has asked to stop.
-void ThrowIfAbortRequested(const CBaseProgram& program);
+[[noreturn]] void ThrowUserAbort(const CBaseProgram& program);
+// Raises error 20 with `program`'s label when the user has asked to stop (once a pass
+// of every loop, so the poll itself stays in line).
+inline void ThrowIfAbortRequested(const CBaseProgram& program) {
+    if (GetPlatform().IsAbortRequested()) [[unlikely]]
+        ThrowUserAbort(program);
+}
 
 // Replaces keyword-delimited runs of `items` by structure objects, innermost first.
 void AssembleStructures(CItemList& items);
