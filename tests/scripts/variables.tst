@@ -65,3 +65,27 @@
 > 1 'X' sto 2 'x' sto X x
 = 1
 = 2
+
+# A program's names look their variables up again whenever an entry of that name
+# comes, goes or is bound over, however often the same program ran before.
+> << x >> 'p' sto 1 'x' sto p 'x' purge p 2 'x' sto p
+= 1
+= 'x'
+= 2
+
+> << x >> 'p' sto 1 'x' sto 5 -> x << p >> p 1 2 for x p next p
+= 5
+= 1
+= 1
+= 2
+= 1
+
+> << x >> 'p' sto 1 -> x << p 3 'x' sto p >> p
+= 1
+= 3
+= 'x'
+
+> 1 'x' sto << x 1 + 'x' sto x >> 'p' sto p p 'x' purge 10 'x' sto p
+= 2
+= 3
+= 11
