@@ -30,23 +30,18 @@ double Cleaned(double a, double b) {
     return CancellationCleanup(a, b, Op{}(a, b));
 }
 
-template <class Op>
-CItem CleanedReals(const CReal& a, const CReal& b) {
-    return CItem::Real(Cleaned<Op>(a.Value(), b.Value()));
-}
-
 // Each part is cleaned up with its own two operand parts.
 template <class Op>
 CItem CleanedComplex(const CComplex& a, const CComplex& b) {
     return Make<CComplex>(Cleaned<Op>(a.Re(), b.Re()), Cleaned<Op>(a.Im(), b.Im()));
 }
 
-CItem Multiply(const CReal& a, const CReal& b) {
-    return CItem::Real(a.Value() * b.Value());
+double Times(double a, double b) {
+    return a * b;
 }
 
-CItem Divide(const CReal& a, const CReal& b) {
-    return CItem::Real(a.Value() / b.Value());
+double Over(double a, double b) {
+    return a / b;
 }
 
 ComplexNumber Product(ComplexNumber a, ComplexNumber b) {
@@ -121,37 +116,37 @@ double CommonLog(double x) {
 }
 
 constexpr CommandImpl kCommands[] = {
-    Def<&CleanedReals<std::plus<>>>("+"),
+    DefRealPair<&Cleaned<std::plus<>>>("+"),
     Def<&CleanedComplex<std::plus<>>>("+"),
-    Def<&CleanedReals<std::minus<>>>("-"),
+    DefRealPair<&Cleaned<std::minus<>>>("-"),
     Def<&CleanedComplex<std::minus<>>>("-"),
-    Def<&Multiply>("*"),
+    DefRealPair<&Times>("*"),
     Def<&OfComplexPair<&Product>>("*"),
-    Def<&Divide>("/"),
+    DefRealPair<&Over>("/"),
     Def<&OfComplexPair<&Quotient>>("/"),
     Def<&PowerOfReals>("^"),
     Def<&OfComplexPair<&Power>>("^"),
     Def<&RootOfReals>("xroot"),
     Def<&OfComplexPair<&Root>>("xroot"),
-    Def<&OfReal<&tarsel::Negate>>("neg"),
+    DefReal<&tarsel::Negate>("neg"),
     Def<&OfComplex<&Negate>>("neg"),
-    Def<&OfReal<&Invert>>("inv"),
+    DefReal<&Invert>("inv"),
     Def<&OfComplex<&Inverse>>("inv"),
-    Def<&OfReal<&Squared>>("sq"),
+    DefReal<&Squared>("sq"),
     Def<&OfComplex<&Square>>("sq"),
     Def<&WithComplexFallback<&SquareRoot, &Sqrt>>("sqrt"),
     Def<&OfComplex<&Sqrt>>("sqrt"),
-    Def<&OfReal<&Absolute>>("abs"),
+    DefReal<&Absolute>("abs"),
     Def<&AbsoluteComplex>("abs"),
-    Def<&OfReal<&SignOf>>("sign"),
+    DefReal<&SignOf>("sign"),
     Def<&OfComplex<&Sign>>("sign"),
-    Def<&OfRealPair<&Percent>>("%"),
-    Def<&OfRealPair<&PercentChange>>("%ch"),
-    Def<&OfRealPair<&PercentTotal>>("%t"),
-    Def<&OfRealPair<&Modulo>>("mod"),
-    Def<&OfReal<&Exponential>>("exp"),
+    DefRealPair<&Percent>("%"),
+    DefRealPair<&PercentChange>("%ch"),
+    DefRealPair<&PercentTotal>("%t"),
+    DefRealPair<&Modulo>("mod"),
+    DefReal<&Exponential>("exp"),
     Def<&OfComplex<&Exp>>("exp"),
-    Def<&OfReal<&PowerOfTen>>("alog"),
+    DefReal<&PowerOfTen>("alog"),
     Def<&OfComplex<&TenToThe>>("alog"),
     Def<&WithComplexFallback<&NaturalLog, &Ln>>("ln"),
     Def<&OfComplex<&Ln>>("ln"),

@@ -1,6 +1,7 @@
 // Comparison and logic: truth values are the reals 1 and 0, and every real other than
 // 0 counts as true.
 #include "commands/Families.h"
+#include "commands/ScalarCallbacks.h"
 #include "document/DocData.h"
 #include "objects/Integer.h"
 #include "objects/Real.h"
@@ -56,21 +57,37 @@ CItem GreaterOrEqual(const T& a, const T& b) {
     return Truth(!a.IsLess(b));
 }
 
-bool IsTrue(const CReal& x) {
-    return x.Value() != 0.0;
+// The same comparisons and logic on reals, as number functions: CReal orders by `<` on
+// its value and is equal by `==`.
+double TruthValue(bool value) {
+    return value ? 1.0 : 0.0;
 }
-
-CItem And(const CReal& a, const CReal& b) {
-    return Truth(IsTrue(a) && IsTrue(b));
+double RealLess(double a, double b) {
+    return TruthValue(a < b);
 }
-CItem Or(const CReal& a, const CReal& b) {
-    return Truth(IsTrue(a) || IsTrue(b));
+double RealLessOrEqual(double a, double b) {
+    return TruthValue(a < b || a == b);
 }
-CItem Xor(const CReal& a, const CReal& b) {
-    return Truth(IsTrue(a) != IsTrue(b));
+double RealGreater(double a, double b) {
+    return TruthValue(!(a < b) && !(a == b));
 }
-CItem Not(const CReal& x) {
-    return Truth(!IsTrue(x));
+double RealGreaterOrEqual(double a, double b) {
+    return TruthValue(!(a < b));
+}
+bool IsTrue(double x) {
+    return x != 0.0;
+}
+double And(double a, double b) {
+    return TruthValue(IsTrue(a) && IsTrue(b));
+}
+double Or(double a, double b) {
+    return TruthValue(IsTrue(a) || IsTrue(b));
+}
+double Xor(double a, double b) {
+    return TruthValue(IsTrue(a) != IsTrue(b));
+}
+double Not(double x) {
+    return TruthValue(!IsTrue(x));
 }
 
 void PushAndEvaluate(const CBaseStackObject& object) {
@@ -79,13 +96,13 @@ void PushAndEvaluate(const CBaseStackObject& object) {
 }
 
 CItem IfThen(const CReal& test, const CBaseStackObject& object) {
-    if (IsTrue(test)) PushAndEvaluate(object);
+    if (IsTrue(test.Value())) PushAndEvaluate(object);
     return {};
 }
 
 CItem IfThenElse(const CReal& test, const CBaseStackObject& then,
                  const CBaseStackObject& otherwise) {
-    PushAndEvaluate(IsTrue(test) ? then : otherwise);
+    PushAndEvaluate(IsTrue(test.Value()) ? then : otherwise);
     return {};
 }
 
@@ -95,26 +112,26 @@ constexpr CommandImpl kCommands[] = {
     Def<&Equal<CBaseStackObject, CTag>>("=="),
     Def<&Equal<CBaseStackObject, CBaseStackObject>>("=="),
     Def<&NotEqual>("<>"),
-    Def<&Less<CReal>>("<"),
+    DefRealPair<&RealLess>("<"),
     Def<&Less<CInteger>>("<"),
     Def<&Less<CCharString>>("<"),
     Def<&Less<CRealUnit>>("<"),
-    Def<&LessOrEqual<CReal>>("<="),
+    DefRealPair<&RealLessOrEqual>("<="),
     Def<&LessOrEqual<CInteger>>("<="),
     Def<&LessOrEqual<CCharString>>("<="),
     Def<&LessOrEqual<CRealUnit>>("<="),
-    Def<&Greater<CReal>>(">"),
+    DefRealPair<&RealGreater>(">"),
     Def<&Greater<CInteger>>(">"),
     Def<&Greater<CCharString>>(">"),
     Def<&Greater<CRealUnit>>(">"),
-    Def<&GreaterOrEqual<CReal>>(">="),
+    DefRealPair<&RealGreaterOrEqual>(">="),
     Def<&GreaterOrEqual<CInteger>>(">="),
     Def<&GreaterOrEqual<CCharString>>(">="),
     Def<&GreaterOrEqual<CRealUnit>>(">="),
-    Def<&And>("and"),
-    Def<&Or>("or"),
-    Def<&Xor>("xor"),
-    Def<&Not>("not"),
+    DefRealPair<&And>("and"),
+    DefRealPair<&Or>("or"),
+    DefRealPair<&Xor>("xor"),
+    DefReal<&Not>("not"),
     Def<&IfThen>("ift"),
     Def<&IfThenElse>("ifte"),
 };

@@ -74,9 +74,9 @@ CItem ImaginaryUnit() {
 }
 
 constexpr CommandImpl kCommands[] = {
-    Def<&OfReal<&Factorial>>("!"),
-    Def<&OfRealPair<&Combinations>>("comb"),
-    Def<&OfRealPair<&Permutations>>("perm"),
+    DefReal<&Factorial>("!"),
+    DefRealPair<&Combinations>("comb"),
+    DefRealPair<&Permutations>("perm"),
     Def<&Constant<std::numbers::e>>("e"),
     Def<&Constant<std::numbers::pi>>("pi"),
     Def<&ImaginaryUnit>("i"),

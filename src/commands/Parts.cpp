@@ -114,14 +114,14 @@ CItem RealsToComplex(const CReal& a, const CReal& b) {
 }
 
 constexpr CommandImpl kCommands[] = {
-    Def<&OfReal<&IntegerPart>>("ip"),
-    Def<&OfReal<&FractionalPart>>("fp"),
-    Def<&OfReal<&Floor>>("floor"),
-    Def<&OfReal<&Ceiling>>("ceil"),
-    Def<&OfReal<&Mantissa>>("mant"),
-    Def<&OfReal<&Exponent>>("xpon"),
-    Def<&OfRealPair<&Larger>>("max"),
-    Def<&OfRealPair<&Smaller>>("min"),
+    DefReal<&IntegerPart>("ip"),
+    DefReal<&FractionalPart>("fp"),
+    DefReal<&Floor>("floor"),
+    DefReal<&Ceiling>("ceil"),
+    DefReal<&Mantissa>("mant"),
+    DefReal<&Exponent>("xpon"),
+    DefRealPair<&Larger>("max"),
+    DefRealPair<&Smaller>("min"),
     Def<&OfRealPair<&RoundTo<true>>>("rnd"),
     Def<&RoundComplexTo<true>>("rnd"),
     Def<&OfRealPair<&RoundTo<false>>>("trnc"),

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "commands/ComplexMath.h"
+#include "engine/CommandTable.h"
 #include "objects/Complex.h"
 #include "objects/Real.h"
 
@@ -16,6 +17,21 @@ CItem OfReal(const CReal& x) {
 template <double (*F)(double, double)>
 CItem OfRealPair(const CReal& a, const CReal& b) {
     return CItem::Real(F(a.Value(), b.Value()));
+}
+
+// The overloads of real number functions, made known to the dispatcher as such.
+template <double (*F)(double)>
+constexpr CommandImpl DefReal(std::string_view name) {
+    CommandImpl impl = Def<&OfReal<F>>(name);
+    impl.overload.real = F;
+    return impl;
+}
+
+template <double (*F)(double, double)>
+constexpr CommandImpl DefRealPair(std::string_view name) {
+    CommandImpl impl = Def<&OfRealPair<F>>(name);
+    impl.overload.realPair = F;
+    return impl;
 }
 
 template <ComplexNumber (*F)(ComplexNumber)>

@@ -10,6 +10,7 @@
 #include "engine/Error.h"
 #include "engine/StringTable.h"
 #include "engine/Widening.h"
+#include "objects/Real.h"
 #include "objects/Strings.h"
 #include "platform/Platform.h"
 
@@ -71,6 +72,22 @@ const Overload* FindOverload(std::span<const Overload> overloads,
         if (fits) return &overload;
     }
     return nullptr;
+}
+
+double RealValue(const CItem& real) {
+    return static_cast<const CReal&>(*real).Value();
+}
+
+// The result of a number function of real arguments: an argument's object takes it when
+// nothing else holds that object, instead of a new real being made.
+template <size_t N>
+CItem RealResult(std::array<CItem, 3>& held, double value) {
+    for (size_t a = 0; a < N; ++a) {
+        if (held[a]->RefCount() != 1) continue;
+        static_cast<CReal*>(held[a].MakeUnique())->SetValue(value);
+        return std::move(held[a]);
+    }
+    return CItem::Real(value);
 }
 
 constexpr std::uint8_t kUnknownOverload = 0xFF;
@@ -151,8 +168,17 @@ CItem CCommandBase::ExecuteWith() const {
     for (int a = 0; a < N; ++a)
         key = key * kClassIdCount + static_cast<size_t>(arguments[a]->GetClassId());
     const std::uint8_t known = exact_[key];
-    if (known != kUnknownOverload && known != kNoOverload) [[likely]]
-        return functions_[known - 1].call(arguments.data());
+    if (known != kUnknownOverload && known != kNoOverload) [[likely]] {
+        const Overload& overload = functions_[known - 1];
+        if constexpr (N == 1) {
+            if (overload.real) return RealResult<1>(held, overload.real(RealValue(held[0])));
+        } else if constexpr (N == 2) {
+            if (overload.realPair)
+                return RealResult<2>(held,
+                                     overload.realPair(RealValue(held[0]), RealValue(held[1])));
+        }
+        return overload.call(arguments.data());
+    }
     const Overload* chosen = ExactOverload(arguments.data());
     if (!chosen) chosen = WidenedOverload(held, arguments);
     return chosen->call(arguments.data());

@@ -55,6 +55,11 @@ using Callback = CItem (*)(const CBaseStackObject* const* arguments);
 struct Overload {
     Signature signature;
     Callback call = nullptr;
+    // For an overload that is a number function of its real arguments and nothing else
+    // (`call` makes a new real of it): the function itself, which the dispatcher may
+    // apply directly.
+    double (*real)(double) = nullptr;
+    double (*realPair)(double, double) = nullptr;
 };
 
 template <class T>
