@@ -163,7 +163,11 @@ const CItem& CDocData::FindLocal(TextView name) const {
 size_t CDocData::CounterIndex(TextView name, std::uint32_t hash) {
     // A loop increments the same counter pass after pass: while no entry of its name has
     // changed, the first one is the entry found the pass before, most often where it was.
-    if (counterGeneration_ == GenerationOf(hash) && counterEntry_) {
+    // While the generation of the bucket stays, the remembered entry is still listed; it
+    // may be another loop's counter whose name has the same hash, so the names are
+    // compared.
+    if (counterHash_ == hash && counterGeneration_ == GenerationOf(hash) && counterEntry_ &&
+        static_cast<const CName*>(counterEntry_)->GetText() == name) {
         if (counterIndex_ < locals_.Count() && locals_[counterIndex_].Get() == counterEntry_)
             return counterIndex_;
         for (size_t i = 0; i < locals_.Count(); ++i)
@@ -171,11 +175,13 @@ size_t CDocData::CounterIndex(TextView name, std::uint32_t hash) {
     }
     counterIndex_ = FindEntry(locals_, name, hash);
     counterEntry_ = counterIndex_ < locals_.Count() ? locals_[counterIndex_].Get() : nullptr;
+    counterHash_ = hash;
     counterGeneration_ = GenerationOf(hash);
     return counterIndex_;
 }
 
-std::optional<double> CDocData::IncrementLocal(TextView name, std::uint32_t hash, double step) {
+std::optional<double> CDocData::IncrementLocalMoved(TextView name, std::uint32_t hash,
+                                                    double step) {
     const size_t index = CounterIndex(name, hash);
     if (index == locals_.Count()) return std::nullopt;
     const auto* counter = As<CReal>(As<CName>(locals_[index])->GetValue());

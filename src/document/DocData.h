@@ -87,7 +87,27 @@ public:
     // the real it holds plus `step`, and answers the new value; nothing happens and
     // nothing is answered when the variable does not exist or does not hold a real.
     // `hash` is HashText(name), worked out once by the loop.
-    std::optional<double> IncrementLocal(TextView name, std::uint32_t hash, double step);
+    std::optional<double> IncrementLocal(TextView name, std::uint32_t hash, double step) {
+        // Pass after pass of a loop: the counter is still the last local, and neither
+        // its entry nor its number is held anywhere else, so the number takes the new
+        // value in place.
+        if (counterHash_ == hash && counterGeneration_ == GenerationOf(hash) &&
+            counterIndex_ + 1 == locals_.Count()) {
+            const CItem& entry = locals_[counterIndex_];
+            const auto& variable = static_cast<const CName&>(*entry);
+            // The one remembered entry serves every loop: it must be this loop's counter.
+            if (entry.Get() == counterEntry_ && entry->RefCount() == 1 &&
+                variable.GetText() == name) {
+                const CItem& number = variable.GetValue();
+                if (number && number->GetClassId() == ClassId::Real && number->RefCount() == 1) {
+                    auto& counter = const_cast<CReal&>(static_cast<const CReal&>(*number));
+                    counter.SetValue(counter.Value() + step);
+                    return counter.Value();
+                }
+            }
+        }
+        return IncrementLocalMoved(name, hash, step);
+    }
     bool PurgeGlobal(TextView name);
 
     // ---- undo history: snapshots of the stack, oldest first. A snapshot is a copy of the
@@ -146,6 +166,7 @@ public:
 private:
     // Position of the first local variable of that name (the count when there is none).
     size_t CounterIndex(TextView name, std::uint32_t hash);
+    std::optional<double> IncrementLocalMoved(TextView name, std::uint32_t hash, double step);
     void LookUpAndRemember(const CName& name) const;
     // The entry that FindVariable answers with, or null.
     const CName* LookUp(TextView name, std::uint32_t hash) const;
@@ -196,7 +217,9 @@ private:
     bool thousands_ = false;
     int nesting_ = 0;
     CDocData* previous_ = nullptr;
-    // Where CounterIndex last found a counter, for the generation of its name then.
+    // Where CounterIndex last found a counter, for the hash of its name and the generation
+    // of that hash's bucket then.
+    std::uint32_t counterHash_ = 0;
     std::uint64_t counterGeneration_ = 0;
     size_t counterIndex_ = 0;
     const CBaseStackObject* counterEntry_ = nullptr;

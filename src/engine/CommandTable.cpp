@@ -151,8 +151,9 @@ inline CItem CCommandBase::Execute() const {
     }
 }
 
+// In line in Execute: a command is this and little more.
 template <int N>
-CItem CCommandBase::ExecuteWith() const {
+[[gnu::always_inline]] inline CItem CCommandBase::ExecuteWith() const {
     CDocData& doc = CurrentDoc();
     if (doc.Depth() < static_cast<size_t>(N)) throw xCommand(kErrBadArgumentType);
     // The arguments leave the stack before the call: a command may push and pop itself.

@@ -2,6 +2,7 @@
 // that failed (empty until a command or program runner fills it in).
 #pragma once
 
+#include <cfenv>
 #include <exception>
 
 #include "objects/Text.h"
@@ -58,10 +59,34 @@ Text ErrorLine(int number, TextView commandName);
 // Clears the floating-point exception flags.
 void ClearFloatingPointStatus();
 
+// The error flags among the floating-point exception flags (what fetestexcept answers
+// for them). It runs after every command, so on x86-64 the two status registers are read
+// here directly, as the library reads them, without the call into it.
+inline int RaisedErrorFlags() {
+    constexpr int kErrorFlags = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW | FE_UNDERFLOW;
+#if defined(__x86_64__)
+    unsigned int sse = 0;
+    unsigned short x87 = 0;
+    __asm__ volatile("stmxcsr %0" : "=m"(sse)::"memory");
+    __asm__ volatile("fnstsw %0" : "=am"(x87)::"memory");
+    return static_cast<int>(sse | x87) & kErrorFlags;
+#else
+    return std::fetestexcept(kErrorFlags);
+#endif
+}
+
+// Clears the flags and raises the error of the most important of `flags`.
+[[noreturn]] void RaiseFloatingPointError(int flags);
+
 // Reads and clears the floating-point flags; raises error 6, 7, 8 or 9 for division by
 // zero, invalid operation, overflow or underflow (in that order of precedence).
 // Inexact and denormal results are never errors.
-void CheckFloatingPointStatus();
+inline void CheckFloatingPointStatus() {
+    // Inexact results are no error and may stay flagged: clearing the flags costs more
+    // than many a command, so it is done only when an error flag has to go.
+    if (const int flags = RaisedErrorFlags()) [[unlikely]]
+        RaiseFloatingPointError(flags);
+}
 
 // Runs `compute` without letting the exception flags it raises escape: helper
 // arithmetic (rounding cleanups and the like) must never fail a command by itself.

@@ -104,6 +104,13 @@ void EvaluateItem(const CItem& item) {
                 RunCommand(*command);
                 return;
             }
+            // Most often a variable holding a plain value, which goes on the stack.
+            if (const CItem& value = doc.FindVariable(name); value &&
+                                                             !IsProgramClass(value->GetClassId()) &&
+                                                             value->GetClassId() != ClassId::Tag) {
+                doc.Push(value);
+                return;
+            }
             EvaluateName(name, nullptr);
             return;
         }
