@@ -90,6 +90,14 @@ CItem RealResult(std::array<CItem, 3>& held, double value) {
     return CItem::Real(value);
 }
 
+// The index of a combination of argument classes in a command's table of overloads.
+size_t ClassKey(const CBaseStackObject* const* arguments, int count) {
+    size_t key = 0;
+    for (int a = 0; a < count; ++a)
+        key = key * kClassIdCount + static_cast<size_t>(arguments[a]->GetClassId());
+    return key;
+}
+
 constexpr std::uint8_t kUnknownOverload = 0xFF;
 constexpr std::uint8_t kNoOverload = 0;
 
@@ -116,14 +124,11 @@ CCommandBase::CCommandBase(const CommandRow& row, Text name)
 }
 
 const Overload* CCommandBase::ExactOverload(const CBaseStackObject* const* arguments) const {
-    size_t key = 0;
-    for (int a = 0; a < arity_; ++a)
-        key = key * kClassIdCount + static_cast<size_t>(arguments[a]->GetClassId());
-    std::uint8_t known = exact_[key];
+    std::uint8_t known = exact_[ClassKey(arguments, arity_)];
     if (known == kUnknownOverload) [[unlikely]] {
         const Overload* found = FindOverload(functions_, arguments, arity_);
         known = found ? static_cast<std::uint8_t>(found - functions_.data() + 1) : kNoOverload;
-        exact_[key] = known;
+        exact_[ClassKey(arguments, arity_)] = known;
     }
     return known == kNoOverload ? nullptr : &functions_[known - 1];
 }
@@ -164,11 +169,8 @@ template <int N>
         arguments[a] = held[a].Get();
         if (!arguments[a]) throw xCommand(kErrBadArgumentType);
     }
-    // The overload known for these classes, worked out here for the common case.
-    size_t key = 0;
-    for (int a = 0; a < N; ++a)
-        key = key * kClassIdCount + static_cast<size_t>(arguments[a]->GetClassId());
-    const std::uint8_t known = exact_[key];
+    // The overload known for these classes, read here for the common case.
+    const std::uint8_t known = exact_[ClassKey(arguments.data(), N)];
     if (known != kUnknownOverload && known != kNoOverload) [[likely]] {
         const Overload& overload = functions_[known - 1];
         if constexpr (N == 1) {

@@ -121,12 +121,6 @@ private:
     int& depth_;
 };
 
-}  // namespace tarsel
-
-#include <cfenv>
-
-namespace tarsel {
-
 template <class F>
 auto WithoutFloatingPointFlags(F&& compute) -> decltype(compute()) {
     constexpr int kErrorFlags = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW | FE_UNDERFLOW;

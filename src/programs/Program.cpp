@@ -70,11 +70,16 @@ CItem ParseProgram(TextView text) {
 
 namespace {
 
-// A name that is no command: the value of its variable (a program runs), else the name
-// itself quoted, under its tag when it came with one.
-void EvaluateName(const CName& name, const CTag* tag) {
+// A name evaluated: its command runs; else its variable's value goes on the stack (a
+// program runs); else the name itself goes there quoted, under its tag when it came with
+// one. In line in EvaluateItem: most names of a program are commands and variables.
+[[gnu::always_inline]] inline void EvaluateName(const CName& name, const CTag* tag) {
     CDocData& doc = CurrentDoc();
     if (!name.IsQuoted()) {
+        if (const CCommandBase* command = doc.Commands().Find(name)) {
+            RunCommand(*command);
+            return;
+        }
         if (const CItem& value = doc.FindVariable(name)) {
             const auto* valueTag = As<CTag>(value);
             const CItem& inner = valueTag ? valueTag->GetObject() : value;
@@ -100,17 +105,6 @@ void EvaluateItem(const CItem& item) {
             const auto& name = static_cast<const CName&>(*item);
             // A quoted name is its own value: the same object goes on the stack.
             if (name.IsQuoted()) break;
-            if (const CCommandBase* command = doc.Commands().Find(name)) {
-                RunCommand(*command);
-                return;
-            }
-            // Most often a variable holding a plain value, which goes on the stack.
-            if (const CItem& value = doc.FindVariable(name); value &&
-                                                             !IsProgramClass(value->GetClassId()) &&
-                                                             value->GetClassId() != ClassId::Tag) {
-                doc.Push(value);
-                return;
-            }
             EvaluateName(name, nullptr);
             return;
         }
@@ -123,12 +117,6 @@ void EvaluateItem(const CItem& item) {
                 if (!object || !IsStructureClass(object->GetClassId())) break;
                 ExecuteProgram(static_cast<const CBaseProgram&>(*object));
                 return;
-            }
-            if (!name->IsQuoted()) {
-                if (const CCommandBase* command = doc.Commands().Find(*name)) {
-                    RunCommand(*command);
-                    return;
-                }
             }
             EvaluateName(*name, &tag);
             return;

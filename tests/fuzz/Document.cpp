@@ -14,11 +14,6 @@ namespace {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    tarsel::fuzz::Initialize();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     tarsel::fuzz::Input input;
     tarsel::CTarselDoc& document = input.Document();

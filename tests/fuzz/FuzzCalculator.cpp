@@ -98,3 +98,9 @@ void ShowState(CDocData& doc) {
 }
 
 }  // namespace tarsel::fuzz
+
+// Every target's start-up, which libFuzzer calls once before the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    tarsel::fuzz::Initialize();
+    return 0;
+}

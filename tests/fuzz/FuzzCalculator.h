@@ -13,8 +13,9 @@
 
 namespace tarsel::fuzz {
 
-// Once per process (from LLVMFuzzerInitialize): the unit table, the locale characters of
-// the C locale and the headless platform below.
+// Once per process (from LLVMFuzzerInitialize, defined once for every target in
+// FuzzCalculator.cpp): the unit table, the locale characters of the C locale and the
+// headless platform below.
 void Initialize();
 
 // The bytes of an input as UTF-8 text; invalid sequences become U+FFFD.

@@ -4,11 +4,6 @@
 #include "document/Transfer.h"
 #include "objects/Strings.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    tarsel::fuzz::Initialize();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tarsel;
     const Hp48ImportResult result = ParseHp48Text(TextFromBytes({data, size}), u'.');

@@ -4,11 +4,6 @@
 #include "engine/Error.h"
 #include "units/RealUnit.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    tarsel::fuzz::Initialize();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tarsel;
     const fuzz::Input input;
