@@ -161,15 +161,11 @@ const CItem& CDocData::FindLocal(TextView name) const {
 }
 
 size_t CDocData::CounterIndex(TextView name, std::uint32_t hash) {
-    // A loop increments the same counter pass after pass: while no entry of its name has
-    // changed, the first one is the entry found the pass before, most often where it was.
-    // While the generation of the bucket stays, the remembered entry is still listed; it
-    // may be another loop's counter whose name has the same hash, so the names are
-    // compared.
+    // While the generation of the bucket stays, the remembered entry is still listed, if
+    // not where it was; it may be another loop's counter whose name has the same hash, so
+    // the names are compared.
     if (counterHash_ == hash && counterGeneration_ == GenerationOf(hash) && counterEntry_ &&
         static_cast<const CName*>(counterEntry_)->GetText() == name) {
-        if (counterIndex_ < locals_.Count() && locals_[counterIndex_].Get() == counterEntry_)
-            return counterIndex_;
         for (size_t i = 0; i < locals_.Count(); ++i)
             if (locals_[i].Get() == counterEntry_) return counterIndex_ = i;
     }
@@ -178,24 +174,6 @@ size_t CDocData::CounterIndex(TextView name, std::uint32_t hash) {
     counterHash_ = hash;
     counterGeneration_ = GenerationOf(hash);
     return counterIndex_;
-}
-
-std::optional<double> CDocData::IncrementLocalMoved(TextView name, std::uint32_t hash,
-                                                    double step) {
-    const size_t index = CounterIndex(name, hash);
-    if (index == locals_.Count()) return std::nullopt;
-    const auto* counter = As<CReal>(As<CName>(locals_[index])->GetValue());
-    if (!counter) return std::nullopt;
-    const double value = counter->Value() + step;
-    // Once per pass of a loop: when neither the entry nor its number is held anywhere
-    // else, the number takes the new value in place instead of being made again.
-    const CItem& entry = locals_[index];
-    if (index + 1 == locals_.Count() && entry->RefCount() == 1 && counter->RefCount() == 1) {
-        const_cast<CReal*>(counter)->SetValue(value);
-        return value;
-    }
-    ReplaceEntry(locals_, index, name, CItem::Real(value), hash);
-    return value;
 }
 
 void CDocData::UnbindLocal(TextView name) {

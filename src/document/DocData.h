@@ -88,25 +88,21 @@ public:
     // nothing is answered when the variable does not exist or does not hold a real.
     // `hash` is HashText(name), worked out once by the loop.
     std::optional<double> IncrementLocal(TextView name, std::uint32_t hash, double step) {
-        // Pass after pass of a loop: the counter is still the last local, and neither
-        // its entry nor its number is held anywhere else, so the number takes the new
-        // value in place.
-        if (counterHash_ == hash && counterGeneration_ == GenerationOf(hash) &&
-            counterIndex_ + 1 == locals_.Count()) {
-            const CItem& entry = locals_[counterIndex_];
-            const auto& variable = static_cast<const CName&>(*entry);
-            // The one remembered entry serves every loop: it must be this loop's counter.
-            if (entry.Get() == counterEntry_ && entry->RefCount() == 1 &&
-                variable.GetText() == name) {
-                const CItem& number = variable.GetValue();
-                if (number && number->GetClassId() == ClassId::Real && number->RefCount() == 1) {
-                    auto& counter = const_cast<CReal&>(static_cast<const CReal&>(*number));
-                    counter.SetValue(counter.Value() + step);
-                    return counter.Value();
-                }
-            }
+        const size_t index = CounterStillAt(name, hash) ? counterIndex_ : CounterIndex(name, hash);
+        if (index == locals_.Count()) return std::nullopt;
+        const CItem& entry = locals_[index];
+        const auto* counter = As<CReal>(static_cast<const CName&>(*entry).GetValue());
+        if (!counter) return std::nullopt;
+        const double value = counter->Value() + step;
+        // Pass after pass of a loop: when the counter is still the last local and neither
+        // its entry nor its number is held anywhere else, the number takes the new value
+        // in place instead of being made again.
+        if (index + 1 == locals_.Count() && entry->RefCount() == 1 && counter->RefCount() == 1) {
+            const_cast<CReal*>(counter)->SetValue(value);
+            return value;
         }
-        return IncrementLocalMoved(name, hash, step);
+        ReplaceEntry(locals_, index, name, CItem::Real(value), hash);
+        return value;
     }
     bool PurgeGlobal(TextView name);
 
@@ -165,8 +161,15 @@ public:
 
 private:
     // Position of the first local variable of that name (the count when there is none).
+    // Whether the counter CounterIndex found last is still where it was: the same entry,
+    // no entry of its name changed since, and it is the counter of this name (the one
+    // remembered entry serves every loop).
+    bool CounterStillAt(TextView name, std::uint32_t hash) const {
+        return counterHash_ == hash && counterGeneration_ == GenerationOf(hash) &&
+               counterIndex_ < locals_.Count() && locals_[counterIndex_].Get() == counterEntry_ &&
+               static_cast<const CName&>(*counterEntry_).GetText() == name;
+    }
     size_t CounterIndex(TextView name, std::uint32_t hash);
-    std::optional<double> IncrementLocalMoved(TextView name, std::uint32_t hash, double step);
     void LookUpAndRemember(const CName& name) const;
     // The entry that FindVariable answers with, or null.
     const CName* LookUp(TextView name, std::uint32_t hash) const;
