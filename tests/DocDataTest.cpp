@@ -67,7 +67,7 @@ TEST_F(CalculatorTest, LocalsComeFirstAndTakeStores) {
     EXPECT_DOUBLE_EQ(As<CReal>(doc.FindVariable(u"k"))->Value(), 2);
     doc.StoreVariable(u"k", CItem::Real(3));
     EXPECT_DOUBLE_EQ(As<CReal>(doc.FindVariable(u"k"))->Value(), 3);
-    doc.LocalVariables().Clear();
+    doc.ClearLocals();
     EXPECT_DOUBLE_EQ(As<CReal>(doc.FindVariable(u"k"))->Value(), 1);
 }
 

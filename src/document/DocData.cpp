@@ -121,10 +121,34 @@ void CDocData::ReplaceEntry(CItemList& list, size_t index, TextView name, CItem 
     own->SetValue(std::move(value));
 }
 
+void CDocData::SetLocal(const CItem& entry, CItem value) {
+    auto& own = const_cast<CName&>(static_cast<const CName&>(*entry));
+    if (own.localFrame_ != localFrame_) {
+        trail_.push_back({entry, own.GetValue(), own.localFrame_});
+        own.localFrame_ = localFrame_;
+    }
+    own.SetValue(std::move(value));
+}
+
+void CDocData::AppendLocal(TextView name, std::uint32_t hash, CItem value) {
+    NameChanged(hash);
+    auto* entry = new CName(Text(name), std::move(value));
+    entry->textHash_ = hash;
+    entry->localFrame_ = localFrame_;
+    locals_.Append(CItem::Adopt(entry));
+}
+
+void CDocData::BindLocal(TextView name, std::uint32_t hash, CItem value) {
+    if (const size_t index = FindEntry(locals_, name, hash); index < locals_.Count())
+        SetLocal(locals_[index], std::move(value));
+    else
+        AppendLocal(name, hash, std::move(value));
+}
+
 void CDocData::StoreVariable(TextView name, CItem value) {
     const std::uint32_t hash = HashText(name);
     if (size_t local = FindEntry(locals_, name, hash); local < locals_.Count()) {
-        ReplaceEntry(locals_, local, name, std::move(value), hash);
+        SetLocal(locals_[local], std::move(value));
     } else {
         ReplaceEntry(globals_, FindEntry(globals_, name, hash), name, std::move(value), hash);
     }
@@ -133,26 +157,22 @@ void CDocData::StoreVariable(TextView name, CItem value) {
 void CDocData::StoreVariable(const CName& name, CItem value) {
     const std::uint32_t hash = name.GetTextHash();
     FindVariable(name);
-    if (const CBaseStackObject* entry = name.variable_) {
-        for (CItemList* list : {&locals_, &globals_}) {
-            for (size_t i = list->Count(); i-- > 0;) {
-                if ((*list)[i].Get() == entry)
-                    return ReplaceEntry(*list, i, name.GetText(), std::move(value), hash);
-            }
+    if (const CName* entry = name.variable_) {
+        if (entry->localFrame_ != 0) return SetLocal(CItem::Share(*entry), std::move(value));
+        for (size_t i = globals_.Count(); i-- > 0;) {
+            if (globals_[i].Get() == entry)
+                return ReplaceEntry(globals_, i, name.GetText(), std::move(value), hash);
         }
     }
     ReplaceEntry(globals_, globals_.Count(), name.GetText(), std::move(value), hash);
 }
 
 void CDocData::BindLocal(TextView name, CItem value) {
-    const std::uint32_t hash = HashText(name);
-    ReplaceEntry(locals_, FindEntry(locals_, name, hash), name, std::move(value), hash);
+    BindLocal(name, HashText(name), std::move(value));
 }
 
 void CDocData::BindLocal(const CName& name, CItem value) {
-    const std::uint32_t hash = name.GetTextHash();
-    ReplaceEntry(locals_, FindEntry(locals_, name.GetText(), hash), name.GetText(),
-                 std::move(value), hash);
+    BindLocal(name.GetText(), name.GetTextHash(), std::move(value));
 }
 
 const CItem& CDocData::FindLocal(TextView name) const {
@@ -191,23 +211,49 @@ bool CDocData::PurgeGlobal(TextView name) {
     return true;
 }
 
-void CDocData::RestoreLocals(CItemList saved) {
-    // Only the names whose entries differ between the two lists look up again: those the
-    // "->" bound, and those its program replaced.
-    const auto holds = [](const CItemList& list, const CItem& entry) {
-        return std::any_of(list.begin(), list.end(),
-                           [&](const CItem& other) { return other.SameObject(entry); });
-    };
-    constexpr size_t kLargestCompared = 4096;
-    if (saved.Count() * locals_.Count() > kLargestCompared) {
-        VariablesChanged();
-    } else {
-        for (const CItem& entry : locals_)
-            if (!holds(saved, entry)) NameChanged(entry);
-        for (const CItem& entry : saved)
-            if (!holds(locals_, entry)) NameChanged(entry);
+void CDocData::ClearLocals() {
+    locals_.Clear();
+    trail_.clear();
+    VariablesChanged();
+}
+
+CDocData::LocalFrame CDocData::OpenLocalFrame() {
+    const LocalFrame frame{locals_.Count(), trail_.size(), localFrame_};
+    localFrame_ = ++lastLocalFrame_;
+    return frame;
+}
+
+void CDocData::CloseLocalFrame(const LocalFrame& frame) {
+    // Newest record first, so that an entry ends with the oldest value written down.
+    // Values change in place: a name that found an entry still finds it.
+    while (trail_.size() > frame.trail) {
+        TrailRecord& record = trail_.back();
+        auto& entry = const_cast<CName&>(static_cast<const CName&>(*record.entry));
+        entry.SetValue(std::move(record.value));
+        entry.localFrame_ = record.frame;
+        trail_.pop_back();
     }
-    locals_ = std::move(saved);
+    while (locals_.Count() > frame.count) {
+        NameChanged(locals_[locals_.Count() - 1]);
+        locals_.TakeLast();
+    }
+    localFrame_ = frame.outer;
+}
+
+void CDocData::LeaveLocalFrame(const LocalFrame& frame) {
+    // A record of an entry the outer frame has written down itself is dropped: the outer
+    // record holds the older value. Every other record holds the value the entry had when
+    // the outer frame opened, so it serves that frame as it is.
+    size_t kept = frame.trail;
+    for (size_t i = frame.trail; i < trail_.size(); ++i) {
+        TrailRecord& record = trail_[i];
+        const_cast<CName&>(static_cast<const CName&>(*record.entry)).localFrame_ = frame.outer;
+        if (record.frame == frame.outer) continue;
+        if (i != kept) trail_[kept] = std::move(record);
+        ++kept;
+    }
+    trail_.erase(trail_.begin() + static_cast<std::ptrdiff_t>(kept), trail_.end());
+    localFrame_ = frame.outer;
 }
 
 void CDocData::PushSnapshot() {

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "commands/StatisticsMatrix.h"
 #include "commands/TVM.h"
@@ -55,13 +56,25 @@ public:
         return globals_;
     }
     const CItemList& GlobalVariables() const { return globals_; }
-    CItemList& LocalVariables() {
-        VariablesChanged();
-        return locals_;
-    }
     const CItemList& LocalVariables() const { return locals_; }
-    // Puts back the local variables a "->" found when it bound its own.
-    void RestoreLocals(CItemList saved);
+    // Ends every local variable, and what the frames had written down of them.
+    void ClearLocals();
+
+    // ---- local frames. A "->" runs its program in a frame of its own: when the program
+    // ends, the locals are put back as the frame found them. A local takes new values
+    // in place; the first change a frame makes to a local that was there before it is
+    // written down with the old value, and undone when the frame closes.
+    struct LocalFrame {
+        size_t count;        // locals when the frame opened
+        size_t trail;        // records written down before it
+        std::uint64_t outer; // the frame it opened in
+    };
+    LocalFrame OpenLocalFrame();
+    // The program ended: back to the locals the frame found.
+    void CloseLocalFrame(const LocalFrame& frame);
+    // The program failed: the locals stay as it left them (an outer frame, or the end
+    // of the line, puts them back), and its records become the outer frame's.
+    void LeaveLocalFrame(const LocalFrame& frame);
     // Value of the first local, then global, variable named exactly `name`; the shared
     // empty handle when there is none.
     const CItem& FindVariable(TextView name) const;
@@ -76,12 +89,14 @@ public:
     void StoreVariable(TextView name, CItem value);
     // The same for a name object, through the entry it remembers.
     void StoreVariable(const CName& name, CItem value);
-    // Binds a local variable: any local of that name goes, the new entry is appended.
+    // Binds a local variable: any local of that name takes the value, else a new one is
+    // made.
     void BindLocal(TextView name, CItem value);
     void BindLocal(const CName& name, CItem value);
     // Value of the first local variable of that name; the shared empty handle if none.
     const CItem& FindLocal(TextView name) const;
-    // Removes the first local variable of that name, if there is one.
+    // Removes the local variable of that name, if there is one. Only for a local made in
+    // the frame running now.
     void UnbindLocal(TextView name);
     // A counted loop's increment: binds the first local variable of that name again to
     // the real it holds plus `step`, and answers the new value; nothing happens and
@@ -94,14 +109,14 @@ public:
         const auto* counter = As<CReal>(static_cast<const CName&>(*entry).GetValue());
         if (!counter) return std::nullopt;
         const double value = counter->Value() + step;
-        // Pass after pass of a loop: when the counter is still the last local and neither
-        // its entry nor its number is held anywhere else, the number takes the new value
-        // in place instead of being made again.
-        if (index + 1 == locals_.Count() && entry->RefCount() == 1 && counter->RefCount() == 1) {
+        // Pass after pass of a loop: when no frame needs the old number and nothing else
+        // holds it, the number takes the new value in place instead of being made again.
+        if (static_cast<const CName&>(*entry).localFrame_ == localFrame_ &&
+            counter->RefCount() == 1) {
             const_cast<CReal*>(counter)->SetValue(value);
             return value;
         }
-        ReplaceEntry(locals_, index, name, CItem::Real(value), hash);
+        SetLocal(entry, CItem::Real(value));
         return value;
     }
     bool PurgeGlobal(TextView name);
@@ -192,6 +207,11 @@ private:
     // Moves the entry at `index` of `list` to the end with a new value.
     static void ReplaceEntry(CItemList& list, size_t index, TextView name, CItem value,
                              std::uint32_t hash);
+    // Gives a local entry a new value, written down first when the frame running now has
+    // not yet done so.
+    void SetLocal(const CItem& entry, CItem value);
+    void AppendLocal(TextView name, std::uint32_t hash, CItem value);
+    void BindLocal(TextView name, std::uint32_t hash, CItem value);
 
     void Notify(int code) const {
         if (notify_) notify_(code);
@@ -200,6 +220,15 @@ private:
     CPersistentItemList stack_;
     CItemList globals_;
     CItemList locals_;
+    // The old values of locals that open frames changed, oldest first.
+    struct TrailRecord {
+        CItem entry;
+        CItem value;
+        std::uint64_t frame;  // the entry's localFrame_ before
+    };
+    std::vector<TrailRecord> trail_;
+    std::uint64_t localFrame_ = 1;  // the frame running now; 1 outside every "->"
+    std::uint64_t lastLocalFrame_ = 1;
     std::deque<CPersistentItemList> history_;
     std::uint64_t undoLimit_ = kUndoLimit;
     std::uint64_t undoPosition_ = 1;

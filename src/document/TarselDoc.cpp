@@ -50,7 +50,7 @@ fs::path RepairPath(const fs::path& path) {
 void CTarselDoc::Clear(bool thousandsSeparator) {
     data_.Stack().Clear();
     data_.GlobalVariables().Clear();
-    data_.LocalVariables().Clear();
+    data_.ClearLocals();
     data_.Statistics().Reset();
     data_.TVM().Reset();
     data_.ApplyNewDocumentModes();
@@ -92,7 +92,7 @@ void CTarselDoc::Load(CArchiveReader& archive) {
 
     data_.Stack().Clear();
     data_.GlobalVariables().Clear();
-    data_.LocalVariables().Clear();
+    data_.ClearLocals();
     CItemList stack;
     archive.ReadItemList(stack);
     data_.Stack() = CPersistentItemList(stack);

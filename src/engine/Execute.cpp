@@ -44,7 +44,7 @@ void ExecuteLine(TextView text) {
         ClearFloatingPointStatus();
         doc.SetLastError(kErrInternal, {});
     }
-    doc.LocalVariables().Clear();
+    doc.ClearLocals();
     while (doc.UndoPosition() > 1) {
         doc.DropNewestSnapshot();
         doc.SetUndoPosition(doc.UndoPosition() - 1);

@@ -82,6 +82,9 @@ private:
     // its text's entries it was looked up in (see CDocData::FindVariable).
     mutable std::uint64_t variablesState_ = 0;
     mutable const CName* variable_ = nullptr;
+    // For a local variable's entry, the newest frame that made it or wrote down its old
+    // value (see CDocData::OpenLocalFrame); 0 for every other name.
+    std::uint64_t localFrame_ = 0;
 };
 
 class CTag final : public CBaseStackObject {

@@ -191,8 +191,11 @@ void CForProgram::RunFor(double start, double end) const {
         if (!next) throw xCommand(kErrBadArgumentType);
         counter = *next;
     }
-    doc.UnbindLocal(name_);
-    if (hidden) doc.BindLocal(name_, hidden);
+    // The counter's own local goes; a local it hid takes back its value.
+    if (hidden)
+        doc.BindLocal(name_, hidden);
+    else
+        doc.UnbindLocal(name_);
 }
 
 CItem BuildFor(std::span<const CItem> items) {
@@ -261,11 +264,21 @@ Text CLocalProgram::ToText(TextForm form) const {
 void CLocalProgram::Run() const {
     CDocData& doc = CurrentDoc();
     if (doc.Depth() < names_.Count()) throw xCommand(kErrTooFewArguments);
-    CItemList saved = std::as_const(doc).LocalVariables();
+    // A frame that an error leaves stays as the error left it; only the frame's own
+    // bookkeeping goes.
+    struct Frame {
+        CDocData& doc;
+        const CDocData::LocalFrame opened = doc.OpenLocalFrame();
+        bool closed = false;
+        ~Frame() {
+            if (!closed) doc.LeaveLocalFrame(opened);
+        }
+    } frame{doc};
     for (size_t i = names_.Count(); i-- > 0;)
         doc.BindLocal(static_cast<const CName&>(*names_[i]), doc.Pop());
     ExecuteProgram(static_cast<const CBaseProgram&>(*body_));
-    doc.RestoreLocals(std::move(saved));
+    doc.CloseLocalFrame(frame.opened);
+    frame.closed = true;
 }
 
 CItem BuildLocal(std::span<const CItem> items) {

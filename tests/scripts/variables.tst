@@ -89,3 +89,44 @@
 = 2
 = 3
 = 11
+
+# A "->" puts back every local it found, whatever its program stored into them, however
+# often, and whatever counter hid them.
+> 1 -> x << 2 -> y << 5 'x' sto x >> x >>
+= 5
+= 1
+
+> 0 -> s << 1 -> y << 1 100 for k s k + 's' sto next s >> s >>
+= 5050
+= 0
+
+> 7 -> k << 1 3 for k next k 2 -> z << 1 2 for k next k >> k >>
+= 7
+= 7
+= 7
+
+> << x >> 'p' sto 1 -> x << p 2 -> x << p >> p >>
+= 1
+= 2
+= 1
+
+# A "->" that fails leaves its locals as the error found them, until an outer "->" ends
+# or the line does.
+> 1 -> x << 2 -> y << iferr 3 -> x << 4 'x' sto 0 0 / >> then end x >> x >>
+= 4
+= 1
+
+> 1 -> x << 2 -> x << iferr 3 -> x << 0 0 / >> then end x 6 'x' sto x >> x >>
+= 3
+= 6
+= 1
+
+> 1 -> a << iferr 2 -> b << 5 6 for a 0 0 / next >> then end a b >>
+= 5
+= 2
+
+> iferr 5 -> q << 0 0 / >> then end q
+= 5
+
+> q
+= 'q'
