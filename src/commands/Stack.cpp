@@ -151,7 +151,9 @@ CItem EvalObject(const CBaseStackObject& object) {
 }
 
 CItem Store(const CBaseStackObject& value, const CName& name) {
-    Doc().StoreVariable(name, value.Clone());
+    // The variable takes a copy of what the stack shares; an object that left the stack
+    // with no other holder is taken as it is.
+    Doc().StoreVariable(name, value.RefCount() == 1 ? CItem::Share(value) : value.Clone());
     return {};
 }
 CItem Recall(const CName& name) {
