@@ -71,6 +71,19 @@ TEST_F(CalculatorTest, LocalsComeFirstAndTakeStores) {
     EXPECT_DOUBLE_EQ(As<CReal>(doc.FindVariable(u"k"))->Value(), 1);
 }
 
+TEST_F(CalculatorTest, ClearingLocalsUnderOpenFramesLeavesNothingBehind) {
+    doc.BindLocal(u"k", CItem::Real(1));
+    const CDocData::LocalFrame outer = doc.OpenLocalFrame();
+    doc.BindLocal(u"k", CItem::Real(2));  // written down: k is older than the frame
+    const CDocData::LocalFrame inner = doc.OpenLocalFrame();
+    doc.BindLocal(u"k", CItem::Real(3));
+    doc.ClearLocals();
+    doc.LeaveLocalFrame(inner);
+    doc.CloseLocalFrame(outer);  // nothing is left to put back
+    EXPECT_TRUE(doc.LocalVariables().IsEmpty());
+    EXPECT_FALSE(doc.FindVariable(u"k"));
+}
+
 TEST_F(CalculatorTest, StoreKeepsACopyAndRecallSharesIt) {
     Run("{ 1 } 'l' sto");
     Run("l l");

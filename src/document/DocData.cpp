@@ -244,8 +244,9 @@ void CDocData::LeaveLocalFrame(const LocalFrame& frame) {
     // A record of an entry the outer frame has written down itself is dropped: the outer
     // record holds the older value. Every other record holds the value the entry had when
     // the outer frame opened, so it serves that frame as it is.
-    size_t kept = frame.trail;
-    for (size_t i = frame.trail; i < trail_.size(); ++i) {
+    // (The trail may be shorter than the frame found it: the locals were cleared.)
+    size_t kept = std::min(frame.trail, trail_.size());
+    for (size_t i = kept; i < trail_.size(); ++i) {
         TrailRecord& record = trail_[i];
         const_cast<CName&>(static_cast<const CName&>(*record.entry)).localFrame_ = frame.outer;
         if (record.frame == frame.outer) continue;
