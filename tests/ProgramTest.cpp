@@ -52,7 +52,8 @@ TEST_F(CalculatorTest, ProgramsMayReplaceTheirOwnVariable) {
 
 // A program's names remember the variable they found; every change of the variable lists
 // must reach them: a new value in place, a moved or purged entry, a local that shadows
-// the global, a local list put back, and an entry copied because a saved list shares it.
+// the global, the locals a "->" found put back, and a store into a local older than the
+// "->" running.
 TEST_F(CalculatorTest, NamesInProgramsSeeEveryChangeOfTheVariables) {
     Run("<< x >> 'p' sto 5 'x' sto");
     const struct {

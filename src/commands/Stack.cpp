@@ -46,14 +46,6 @@ void Roll(size_t n) {
     if (n < 2) return;
     RequireDepth(n);
     CPersistentItemList& stack = Doc().Stack();
-    if (n == 2) {
-        // swap: the two handles change places at the end, where no block moves.
-        CItem first = stack.TakeLast();
-        CItem second = stack.TakeLast();
-        stack.Append(std::move(first));
-        stack.Append(std::move(second));
-        return;
-    }
     const size_t index = stack.Count() - n;
     CItem moved = stack[index];
     stack.RemoveAt(index);

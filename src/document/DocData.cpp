@@ -97,60 +97,55 @@ void CDocData::LookUpAndRemember(const CName& name) const {
     name.variablesState_ = GenerationOf(name.GetTextHash());
 }
 
-void CDocData::ReplaceEntry(CItemList& list, size_t index, TextView name, CItem value,
-                            std::uint32_t hash) {
-    if (index == list.Count()) {
-        NameChanged(hash);
-        auto* entry = new CName(Text(name), std::move(value));
-        entry->textHash_ = hash;
-        list.Append(CItem::Adopt(entry));
+CItem CDocData::MakeEntry(TextView name, std::uint32_t hash, CItem value, std::uint64_t frame) {
+    NameChanged(hash);
+    auto* entry = new CName(Text(name), std::move(value));
+    entry->textHash_ = hash;
+    entry->localFrame_ = frame;
+    return CItem::Adopt(entry);
+}
+
+void CDocData::ReplaceGlobal(size_t index, TextView name, CItem value, std::uint32_t hash) {
+    if (index == globals_.Count()) {
+        globals_.Append(MakeEntry(name, hash, std::move(value), 0));
         return;
     }
-    // Programs rebind the same variable over and over (a store or a "->" inside a loop):
-    // the entry takes its new value in place, and moves to the end, unless a saved local
-    // list shares it and it has to be copied first.
-    const CBaseStackObject* before = list[index].Get();
-    if (index + 1 != list.Count()) {
-        CItem entry = std::move(list[index]);
-        list.RemoveAt(index);
-        list.Append(std::move(entry));
+    // The list's order is the order of the document's variables: the entry stored last
+    // goes to the end. It takes the value in place unless something else holds it.
+    const CBaseStackObject* before = globals_[index].Get();
+    if (index + 1 != globals_.Count()) {
+        CItem entry = std::move(globals_[index]);
+        globals_.RemoveAt(index);
+        globals_.Append(std::move(entry));
     }
-    CItem& entry = list[list.Count() - 1];
+    CItem& entry = globals_[globals_.Count() - 1];
     auto* own = static_cast<CName*>(entry.MakeUnique());
     if (own != before) NameChanged(hash);
     own->SetValue(std::move(value));
 }
 
-void CDocData::SetLocal(const CItem& entry, CItem value) {
-    auto& own = const_cast<CName&>(static_cast<const CName&>(*entry));
+void CDocData::SetLocal(const CName& entry, CItem value) {
+    auto& own = const_cast<CName&>(entry);
     if (own.localFrame_ != localFrame_) {
-        trail_.push_back({entry, own.GetValue(), own.localFrame_});
+        trail_.push_back({CItem::Share(entry), own.GetValue(), own.localFrame_});
         own.localFrame_ = localFrame_;
     }
     own.SetValue(std::move(value));
 }
 
-void CDocData::AppendLocal(TextView name, std::uint32_t hash, CItem value) {
-    NameChanged(hash);
-    auto* entry = new CName(Text(name), std::move(value));
-    entry->textHash_ = hash;
-    entry->localFrame_ = localFrame_;
-    locals_.Append(CItem::Adopt(entry));
-}
-
 void CDocData::BindLocal(TextView name, std::uint32_t hash, CItem value) {
     if (const size_t index = FindEntry(locals_, name, hash); index < locals_.Count())
-        SetLocal(locals_[index], std::move(value));
+        SetLocal(static_cast<const CName&>(*locals_[index]), std::move(value));
     else
-        AppendLocal(name, hash, std::move(value));
+        locals_.Append(MakeEntry(name, hash, std::move(value), localFrame_));
 }
 
 void CDocData::StoreVariable(TextView name, CItem value) {
     const std::uint32_t hash = HashText(name);
     if (size_t local = FindEntry(locals_, name, hash); local < locals_.Count()) {
-        SetLocal(locals_[local], std::move(value));
+        SetLocal(static_cast<const CName&>(*locals_[local]), std::move(value));
     } else {
-        ReplaceEntry(globals_, FindEntry(globals_, name, hash), name, std::move(value), hash);
+        ReplaceGlobal(FindEntry(globals_, name, hash), name, std::move(value), hash);
     }
 }
 
@@ -158,13 +153,13 @@ void CDocData::StoreVariable(const CName& name, CItem value) {
     const std::uint32_t hash = name.GetTextHash();
     FindVariable(name);
     if (const CName* entry = name.variable_) {
-        if (entry->localFrame_ != 0) return SetLocal(CItem::Share(*entry), std::move(value));
+        if (entry->localFrame_ != 0) return SetLocal(*entry, std::move(value));
         for (size_t i = globals_.Count(); i-- > 0;) {
             if (globals_[i].Get() == entry)
-                return ReplaceEntry(globals_, i, name.GetText(), std::move(value), hash);
+                return ReplaceGlobal(i, name.GetText(), std::move(value), hash);
         }
     }
-    ReplaceEntry(globals_, globals_.Count(), name.GetText(), std::move(value), hash);
+    ReplaceGlobal(globals_.Count(), name.GetText(), std::move(value), hash);
 }
 
 void CDocData::BindLocal(TextView name, CItem value) {

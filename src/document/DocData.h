@@ -84,8 +84,8 @@ public:
         if (name.variablesState_ != GenerationOf(name.GetTextHash())) LookUpAndRemember(name);
         return name.variable_ ? name.variable_->GetValue() : CItem::Empty();
     }
-    // Stores into the local variable of that name if there is one, else the global one;
-    // the entry moves to the end of its list. A new name joins the global list.
+    // Stores into the local variable of that name if there is one, else into the global
+    // one, which moves to the end of its list. A new name joins the global list.
     void StoreVariable(TextView name, CItem value);
     // The same for a name object, through the entry it remembers.
     void StoreVariable(const CName& name, CItem value);
@@ -105,14 +105,13 @@ public:
     std::optional<double> IncrementLocal(TextView name, std::uint32_t hash, double step) {
         const size_t index = CounterStillAt(name, hash) ? counterIndex_ : CounterIndex(name, hash);
         if (index == locals_.Count()) return std::nullopt;
-        const CItem& entry = locals_[index];
-        const auto* counter = As<CReal>(static_cast<const CName&>(*entry).GetValue());
+        const auto& entry = static_cast<const CName&>(*locals_[index]);
+        const auto* counter = As<CReal>(entry.GetValue());
         if (!counter) return std::nullopt;
         const double value = counter->Value() + step;
         // Pass after pass of a loop: when no frame needs the old number and nothing else
         // holds it, the number takes the new value in place instead of being made again.
-        if (static_cast<const CName&>(*entry).localFrame_ == localFrame_ &&
-            counter->RefCount() == 1) {
+        if (entry.localFrame_ == localFrame_ && counter->RefCount() == 1) {
             const_cast<CReal*>(counter)->SetValue(value);
             return value;
         }
@@ -204,13 +203,13 @@ private:
     static void VariablesChanged() {
         for (std::uint64_t& generation : nameGenerations_) ++generation;
     }
-    // Moves the entry at `index` of `list` to the end with a new value.
-    static void ReplaceEntry(CItemList& list, size_t index, TextView name, CItem value,
-                             std::uint32_t hash);
+    // A new entry (`frame` as its localFrame_); names of its text look up again.
+    static CItem MakeEntry(TextView name, std::uint32_t hash, CItem value, std::uint64_t frame);
+    // Moves the global at `index` to the end with a new value; a new global at the count.
+    void ReplaceGlobal(size_t index, TextView name, CItem value, std::uint32_t hash);
     // Gives a local entry a new value, written down first when the frame running now has
     // not yet done so.
-    void SetLocal(const CItem& entry, CItem value);
-    void AppendLocal(TextView name, std::uint32_t hash, CItem value);
+    void SetLocal(const CName& entry, CItem value);
     void BindLocal(TextView name, std::uint32_t hash, CItem value);
 
     void Notify(int code) const {
