@@ -116,6 +116,21 @@ TEST_F(CalculatorTest, SnapshotsShareObjectsWithTheStack) {
     EXPECT_TRUE(doc.Level(1).SameObject(two));
 }
 
+// The first command of a line works on the stack that the line's snapshot shares; a
+// command that changes its arguments where they stand must not reach the snapshot.
+TEST_F(CalculatorTest, CommandsWorkingInPlaceLeaveTheSnapshotsAlone) {
+    Run("1 2 3");
+    Run("+");
+    Run("swap");
+    Run("neg");
+    Run("2 rolld");
+    EXPECT_EQ(StackText(), "-1 5");
+    for (const char* before : {"5 -1", "5 1", "1 5", "1 2 3"}) {
+        Undo();
+        EXPECT_EQ(StackText(), before);
+    }
+}
+
 TEST_F(CalculatorTest, LocalsAreGoneAfterTheLine) {
     doc.BindLocal(u"k", CItem::Real(1));
     EXPECT_TRUE(doc.FindVariable(u"k"));

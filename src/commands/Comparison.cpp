@@ -62,6 +62,9 @@ CItem GreaterOrEqual(const T& a, const T& b) {
 double TruthValue(bool value) {
     return value ? 1.0 : 0.0;
 }
+double RealEqual(double a, double b) {
+    return TruthValue(a == b);
+}
 double RealLess(double a, double b) {
     return TruthValue(a < b);
 }
@@ -106,11 +109,18 @@ CItem IfThenElse(const CReal& test, const CBaseStackObject& then,
     return {};
 }
 
+// Two reals are equal as numbers: `==` on them is that number function.
+constexpr CommandImpl EqualOfAny() {
+    CommandImpl impl = Def<&Equal<CBaseStackObject, CBaseStackObject>>("==");
+    impl.overload.onRealPair = &RealEqual;
+    return impl;
+}
+
 constexpr CommandImpl kCommands[] = {
     Def<&Equal<CTag, CTag>>("=="),
     Def<&Equal<CTag, CBaseStackObject>>("=="),
     Def<&Equal<CBaseStackObject, CTag>>("=="),
-    Def<&Equal<CBaseStackObject, CBaseStackObject>>("=="),
+    EqualOfAny(),
     Def<&NotEqual>("<>"),
     DefRealPair<&RealLess>("<"),
     Def<&Less<CInteger>>("<"),

@@ -1,4 +1,5 @@
 // Stack, variable and mode commands.
+#include <algorithm>
 #include <cmath>
 
 #include "commands/Families.h"
@@ -46,6 +47,10 @@ void Roll(size_t n) {
     if (n < 2) return;
     RequireDepth(n);
     CPersistentItemList& stack = Doc().Stack();
+    if (CItem* const last = stack.OwnedLast(n)) {
+        std::rotate(last, last + 1, last + n);
+        return;
+    }
     const size_t index = stack.Count() - n;
     CItem moved = stack[index];
     stack.RemoveAt(index);
@@ -57,6 +62,10 @@ void RollDown(size_t n) {
     if (n < 2) return;
     RequireDepth(n);
     CPersistentItemList& stack = Doc().Stack();
+    if (CItem* const last = stack.OwnedLast(n)) {
+        std::rotate(last, last + n - 1, last + n);
+        return;
+    }
     CItem moved = stack.TakeLast();
     stack.InsertAt(stack.Count() - (n - 1), std::move(moved));
 }

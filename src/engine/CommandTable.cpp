@@ -1,6 +1,7 @@
 #include "engine/CommandTable.h"
 
 #include <algorithm>
+#include <exception>
 #include <map>
 #include <new>
 #include <string>
@@ -121,6 +122,18 @@ CCommandBase::CCommandBase(const CommandRow& row, Text name)
     size_t combinations = 1;
     for (int a = 0; a < arity_; ++a) combinations *= kClassIdCount;
     if (arity_ > 0) exact_.assign(combinations, kUnknownOverload);
+}
+
+void CCommandBase::AddFunction(const Overload& overload) {
+    functions_.push_back(overload);
+    if (realOverloadKnown_) return;
+    for (int a = 0; a < arity_; ++a)
+        if (!overload.signature.params[a].Accepts(ClassId::Real)) return;
+    // The first overload that accepts reals is the one the dispatcher chooses for them.
+    realOverloadKnown_ = true;
+    if (!pushesResult_) return;
+    if (arity_ == 1) real_ = overload.real;
+    if (arity_ == 2) realPair_ = overload.realPair ? overload.realPair : overload.onRealPair;
 }
 
 const Overload* CCommandBase::ExactOverload(const CBaseStackObject* const* arguments) const {
@@ -261,6 +274,76 @@ const CCommandBase* CCommandList::Find(TextView name) const {
 
 const CCommandBase* FindCommand(TextView name) {
     return HasCurrentDoc() ? CurrentDoc().Commands().Find(name) : nullptr;
+}
+
+namespace {
+
+// What RunCommand makes of a failure of a command that ApplyToRealsInPlace runs: the
+// arguments leave the stack, then the exception being handled, or else the raised
+// floating-point flags, fail the command under its name.
+[[noreturn, gnu::noinline]] void FailInPlace(const CCommandBase& command, int arity) {
+    CPersistentItemList& stack = CurrentDoc().Stack();
+    for (int a = 0; a < arity; ++a) stack.DropOwnedLast();
+    try {
+        if (const std::exception_ptr failure = std::current_exception())
+            std::rethrow_exception(failure);
+        RaiseFloatingPointError(RaisedErrorFlags());
+    } catch (const xCommand& error) {
+        ClearFloatingPointStatus();
+        throw xCommand(error.GetErrorNumber(), command.GetName());
+    } catch (const std::bad_alloc&) {
+        RaiseOutOfMemory(command.GetName());
+    }
+}
+
+// The result of ApplyToRealsInPlace when no argument is free to take it.
+[[gnu::noinline]] void PutNewReal(CItem& slot, double value, int arity,
+                                  const CCommandBase& command) {
+    try {
+        slot = CItem::Real(value);
+    } catch (...) {
+        FailInPlace(command, arity);
+    }
+}
+
+template <int N>
+bool ApplyInPlace(const CCommandBase& command, double (*real)(double),
+                  double (*realPair)(double, double)) {
+    CPersistentItemList& stack = CurrentDoc().Stack();
+    CItem* const last = stack.OwnedLast(N);
+    if (!last) return false;
+    for (int a = 0; a < N; ++a)
+        if (!last[a] || last[a]->GetClassId() != ClassId::Real) return false;
+    // The request is taken by asking: answered here as RunCommand answers it.
+    if (GetPlatform().IsAbortRequested()) throw xCommand(kErrUserAbort, command.GetName());
+    double value = 0.0;
+    try {
+        if constexpr (N == 1)
+            value = real(RealValue(last[0]));
+        else
+            value = realPair(RealValue(last[0]), RealValue(last[1]));
+    } catch (...) {
+        FailInPlace(command, N);
+    }
+    if (RaisedErrorFlags()) [[unlikely]]
+        FailInPlace(command, N);
+    if (last[0]->RefCount() == 1) {
+        static_cast<CReal*>(last[0].MakeUnique())->SetValue(value);
+    } else if (N == 2 && last[N - 1]->RefCount() == 1) {
+        static_cast<CReal*>(last[N - 1].MakeUnique())->SetValue(value);
+        last[0] = std::move(last[N - 1]);
+    } else {
+        PutNewReal(last[0], value, N, command);
+    }
+    if constexpr (N == 2) stack.DropOwnedLast();
+    return true;
+}
+
+}  // namespace
+
+bool ApplyToRealsInPlace(const CCommandBase& command) {
+    return command.real_ ? ApplyInPlace<1>(command, command.real_, nullptr)
+                         : ApplyInPlace<2>(command, nullptr, command.realPair_);
 }
 
 void RunCommand(const CCommandBase& command) {

@@ -60,6 +60,9 @@ struct Overload {
     // apply directly.
     double (*real)(double) = nullptr;
     double (*realPair)(double, double) = nullptr;
+    // For an overload of wider classes that, given two reals, gives what this number
+    // function gives: what the dispatcher may apply when it sees two reals.
+    double (*onRealPair)(double, double) = nullptr;
 };
 
 template <class T>
@@ -126,11 +129,14 @@ public:
     bool IsAvailable() const { return !functions_.empty(); }
     const std::vector<Overload>& Functions() const { return functions_; }
 
-    void AddFunction(const Overload& overload) { functions_.push_back(overload); }
+    void AddFunction(const Overload& overload);
+    // Whether real arguments choose an overload that is a number function and nothing else.
+    bool HasRealKernel() const { return real_ || realPair_; }
     // Takes the arguments off the stack, chooses the overload and calls it.
     CItem Execute() const;
 
 private:
+    friend bool ApplyToRealsInPlace(const CCommandBase& command);
     using Arguments = std::array<CItem, 3>;
     template <int N>
     CItem ExecuteWith() const;
@@ -151,6 +157,10 @@ private:
     std::vector<Overload> functions_;
     // Per combination of argument classes: unknown, none, or 1 + the overload's index.
     mutable std::vector<std::uint8_t> exact_;
+    // The number function of the overload that real arguments choose, when it is one.
+    bool realOverloadKnown_ = false;
+    double (*real_)(double) = nullptr;
+    double (*realPair_)(double, double) = nullptr;
 };
 
 class CCommandList {
@@ -192,5 +202,11 @@ const CCommandBase* FindCommand(TextView name);
 // The one way a command runs: break poll, depth check, dispatch, floating-point check,
 // result push; errors come out relabelled with the command's name.
 void RunCommand(const CCommandBase& command);
+
+// What RunCommand does, for a command with a real kernel whose arguments are reals in a
+// part of the stack no snapshot shares: the result takes an argument's place, without
+// the arguments being popped and a result pushed. False, with nothing changed, where
+// that does not apply; RunCommand then runs the command.
+bool ApplyToRealsInPlace(const CCommandBase& command);
 
 }  // namespace tarsel

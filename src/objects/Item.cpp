@@ -180,9 +180,8 @@ void CItem::Destroy(CBaseStackObject* object) {
     g_draining = false;
 }
 
-CBaseStackObject* CItem::MakeUnique() {
-    if (object_ && object_->refCount_ > 1) *this = object_->Clone();
-    return object_;
+void CItem::CloneShared() {
+    *this = object_->Clone();
 }
 
 const CItem& CItem::Empty() {

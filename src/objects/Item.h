@@ -135,7 +135,10 @@ public:
 
     void Reset() { Release(); }
     // Gives a private object, cloning it first when other handles share it.
-    CBaseStackObject* MakeUnique();
+    CBaseStackObject* MakeUnique() {
+        if (object_ && object_->refCount_ > 1) CloneShared();
+        return object_;
+    }
 
     // The shared empty handle that lookups answer with.
     static const CItem& Empty();
@@ -150,6 +153,7 @@ private:
         if (object && --object->refCount_ <= 0) Destroy(object);
     }
     static void Destroy(CBaseStackObject* object);
+    void CloneShared();
 
     CBaseStackObject* object_ = nullptr;
 };

@@ -59,6 +59,17 @@ public:
         --size_;
         return std::move(tail_->items[--tailCount_]);
     }
+    // The last `n` handles, to change where they stand: null unless all of them are in a
+    // tail that no other list holds, so that no copy of the list sees the change.
+    CItem* OwnedLast(size_t n) {
+        return tailCount_ >= n && tail_->refs == 1 ? tail_->items.data() + tailCount_ - n
+                                                   : nullptr;
+    }
+    // Drops the last handle of a tail that OwnedLast has given.
+    void DropOwnedLast() {
+        tail_->items[--tailCount_].Reset();
+        --size_;
+    }
     // Removes the last `count` handles and gives them back in their order.
     std::vector<CItem> TakeLastItems(size_t count);
 

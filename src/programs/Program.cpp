@@ -72,8 +72,8 @@ namespace {
 
 // A name evaluated: its command runs; else its variable's value goes on the stack (a
 // program runs); else the name itself goes there quoted, under its tag when it came with
-// one. In line in EvaluateItem: most names of a program are commands and variables.
-[[gnu::always_inline]] inline void EvaluateName(const CName& name, const CTag* tag) {
+// one.
+void EvaluateName(const CName& name, const CTag* tag) {
     CDocData& doc = CurrentDoc();
     if (!name.IsQuoted()) {
         if (const CCommandBase* command = doc.Commands().Find(name)) {
@@ -96,18 +96,12 @@ namespace {
     doc.Push(tag ? Make<CTag>(tag->GetLabel(), std::move(quoted)) : std::move(quoted));
 }
 
-}  // namespace
-
-void EvaluateItem(const CItem& item) {
-    CDocData& doc = CurrentDoc();
+// Every item that EvaluateItem does not settle on its own.
+[[gnu::noinline]] void EvaluateOther(const CItem& item) {
     switch (item->GetClassId()) {
-        case ClassId::Name: {
-            const auto& name = static_cast<const CName&>(*item);
-            // A quoted name is its own value: the same object goes on the stack.
-            if (name.IsQuoted()) break;
-            EvaluateName(name, nullptr);
+        case ClassId::Name:
+            EvaluateName(static_cast<const CName&>(*item), nullptr);
             return;
-        }
         case ClassId::Tag: {
             const auto& tag = static_cast<const CTag&>(*item);
             const auto* name = As<CName>(tag.GetObject());
@@ -126,7 +120,32 @@ void EvaluateItem(const CItem& item) {
             ExecuteProgram(static_cast<const CBaseProgram&>(*item));
             return;
     }
-    doc.Push(item);
+    CurrentDoc().Push(item);
+}
+
+}  // namespace
+
+// What most items of a program are, settled here: a value, which goes on the stack as it
+// is (a quoted name is its own value); a command, whose real number function may apply
+// in place; a variable holding a value that is not a program. EvaluateOther does the
+// rest as EvaluateName describes.
+void EvaluateItem(const CItem& item) {
+    const ClassId id = item->GetClassId();
+    CDocData& doc = CurrentDoc();
+    if (id == ClassId::Name) {
+        const auto& name = static_cast<const CName&>(*item);
+        if (name.IsQuoted()) return doc.Push(item);
+        if (const CCommandBase* command = doc.Commands().Find(name)) {
+            if (command->HasRealKernel() && ApplyToRealsInPlace(*command)) return;
+            return RunCommand(*command);
+        }
+        const CItem& value = doc.FindVariable(name);
+        if (value && !IsProgramClass(value->GetClassId()) && value->GetClassId() != ClassId::Tag)
+            return doc.Push(value);
+    } else if (id != ClassId::Tag && !IsStructureClass(id)) {
+        return doc.Push(item);
+    }
+    EvaluateOther(item);
 }
 
 void EvaluateItems(const CItemList& items) {
@@ -158,7 +177,10 @@ double PopStructureReal() {
     const auto* real = As<CReal>(doc.Level(1));
     if (!real) throw xCommand(kErrBadArgumentType);
     const double value = real->Value();
-    doc.Pop();
+    if (doc.Stack().OwnedLast(1))
+        doc.Stack().DropOwnedLast();
+    else
+        doc.Pop();
     return value;
 }
 
