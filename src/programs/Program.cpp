@@ -123,13 +123,11 @@ void EvaluateName(const CName& name, const CTag* tag) {
     CurrentDoc().Push(item);
 }
 
-}  // namespace
-
 // What most items of a program are, settled here: a value, which goes on the stack as it
 // is (a quoted name is its own value); a command, whose real number function may apply
 // in place; a variable holding a value that is not a program. EvaluateOther does the
-// rest as EvaluateName describes.
-void EvaluateItem(const CItem& item) {
+// rest as EvaluateName describes. In line in the loop over a program's items.
+[[gnu::always_inline]] inline void EvaluateInLine(const CItem& item) {
     const ClassId id = item->GetClassId();
     CDocData& doc = CurrentDoc();
     if (id == ClassId::Name) {
@@ -148,8 +146,14 @@ void EvaluateItem(const CItem& item) {
     EvaluateOther(item);
 }
 
+}  // namespace
+
+void EvaluateItem(const CItem& item) {
+    EvaluateInLine(item);
+}
+
 void EvaluateItems(const CItemList& items) {
-    for (const CItem& item : items) EvaluateItem(item);
+    for (const CItem& item : items) EvaluateInLine(item);
 }
 
 void ThrowUserAbort(const CBaseProgram& program) {
