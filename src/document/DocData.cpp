@@ -81,10 +81,35 @@ ComplexFormat CurrentComplexFormat() {
 }
 
 const CName* CDocData::LookUp(TextView name, std::uint32_t hash) const {
-    size_t index = FindEntry(locals_, name, hash);
-    if (index < locals_.Count()) return static_cast<const CName*>(locals_[index].Get());
-    index = FindEntry(globals_, name, hash);
-    return index < globals_.Count() ? static_cast<const CName*>(globals_[index].Get()) : nullptr;
+    const size_t local = FindEntry(locals_, name, hash);
+    const CName* entry =
+        local < locals_.Count() ? static_cast<const CName*>(locals_[local].Get()) : nullptr;
+    if (entry && entry->GetValue()) return entry;
+    const size_t global = FindEntry(globals_, name, hash);
+    if (global < globals_.Count()) return static_cast<const CName*>(globals_[global].Get());
+    // A local without a value answers "no variable" as well as nothing would, and goes
+    // on answering when it is bound again.
+    return entry;
+}
+
+void CDocData::PutLocalValue(CName& entry, CItem value) {
+    const bool wasBound = static_cast<bool>(entry.GetValue());
+    entry.SetValue(std::move(value));
+    // Names of its text that found the entry still find it, bound or not, unless a global
+    // of that text is what they must find while the entry has no value.
+    if (wasBound != static_cast<bool>(entry.GetValue()) && MayBeGlobal(entry.GetTextHash()) &&
+        FindEntry(globals_, entry.GetText(), entry.GetTextHash()) < globals_.Count())
+        NameChanged(entry.GetTextHash());
+}
+
+bool CDocData::MayBeGlobal(std::uint32_t hash) {
+    if (!globalBucketsKnown_) {
+        globalBuckets_.reset();
+        for (const CItem& entry : globals_)
+            globalBuckets_.set(static_cast<const CName&>(*entry).GetTextHash() % kNameBuckets);
+        globalBucketsKnown_ = true;
+    }
+    return globalBuckets_.test(hash % kNameBuckets);
 }
 
 const CItem& CDocData::FindVariable(TextView name) const {
@@ -108,6 +133,7 @@ CItem CDocData::MakeEntry(TextView name, std::uint32_t hash, CItem value, std::u
 void CDocData::ReplaceGlobal(size_t index, TextView name, CItem value, std::uint32_t hash) {
     if (index == globals_.Count()) {
         globals_.Append(MakeEntry(name, hash, std::move(value), 0));
+        globalBuckets_.set(hash % kNameBuckets);
         return;
     }
     // The list's order is the order of the document's variables: the entry stored last
@@ -126,11 +152,15 @@ void CDocData::ReplaceGlobal(size_t index, TextView name, CItem value, std::uint
 
 void CDocData::SetLocal(const CName& entry, CItem value) {
     auto& own = const_cast<CName&>(entry);
+    const bool wasBound = static_cast<bool>(own.GetValue());
     if (own.localFrame_ != localFrame_) {
         trail_.push_back({CItem::Share(entry), own.GetValue(), own.localFrame_});
         own.localFrame_ = localFrame_;
     }
-    own.SetValue(std::move(value));
+    if (wasBound)
+        own.SetValue(std::move(value));
+    else
+        PutLocalValue(own, std::move(value));
 }
 
 void CDocData::BindLocal(TextView name, std::uint32_t hash, CItem value) {
@@ -142,7 +172,8 @@ void CDocData::BindLocal(TextView name, std::uint32_t hash, CItem value) {
 
 void CDocData::StoreVariable(TextView name, CItem value) {
     const std::uint32_t hash = HashText(name);
-    if (size_t local = FindEntry(locals_, name, hash); local < locals_.Count()) {
+    if (size_t local = FindEntry(locals_, name, hash);
+        local < locals_.Count() && As<CName>(locals_[local])->GetValue()) {
         SetLocal(static_cast<const CName&>(*locals_[local]), std::move(value));
     } else {
         ReplaceGlobal(FindEntry(globals_, name, hash), name, std::move(value), hash);
@@ -153,7 +184,7 @@ void CDocData::StoreVariable(const CName& name, CItem value) {
     const std::uint32_t hash = name.GetTextHash();
     FindVariable(name);
     if (const CName* entry = name.variable_) {
-        if (entry->localFrame_ != 0) return SetLocal(*entry, std::move(value));
+        if (entry->localFrame_ != 0 && entry->GetValue()) return SetLocal(*entry, std::move(value));
         for (size_t i = globals_.Count(); i-- > 0;) {
             if (globals_[i].Get() == entry)
                 return ReplaceGlobal(i, name.GetText(), std::move(value), hash);
@@ -167,7 +198,15 @@ void CDocData::BindLocal(TextView name, CItem value) {
 }
 
 void CDocData::BindLocal(const CName& name, CItem value) {
-    BindLocal(name.GetText(), name.GetTextHash(), std::move(value));
+    // The entry the name remembers serves when it is a local (bound or not); a name that
+    // found nothing at all needs a new local. Only a global found sends it searching.
+    FindVariable(name);
+    if (const CName* entry = name.variable_; entry && entry->localFrame_ != 0)
+        SetLocal(*entry, std::move(value));
+    else if (!entry)
+        locals_.Append(MakeEntry(name.GetText(), name.GetTextHash(), std::move(value), localFrame_));
+    else
+        BindLocal(name.GetText(), name.GetTextHash(), std::move(value));
 }
 
 const CItem& CDocData::FindLocal(TextView name) const {
@@ -192,10 +231,8 @@ size_t CDocData::CounterIndex(TextView name, std::uint32_t hash) {
 }
 
 void CDocData::UnbindLocal(TextView name) {
-    if (size_t index = FindEntry(locals_, name); index < locals_.Count()) {
-        NameChanged(locals_[index]);
-        locals_.RemoveAt(index);
-    }
+    if (size_t index = FindEntry(locals_, name); index < locals_.Count())
+        PutLocalValue(const_cast<CName&>(static_cast<const CName&>(*locals_[index])), {});
 }
 
 bool CDocData::PurgeGlobal(TextView name) {
@@ -224,14 +261,14 @@ void CDocData::CloseLocalFrame(const LocalFrame& frame) {
     while (trail_.size() > frame.trail) {
         TrailRecord& record = trail_.back();
         auto& entry = const_cast<CName&>(static_cast<const CName&>(*record.entry));
-        entry.SetValue(std::move(record.value));
+        PutLocalValue(entry, std::move(record.value));
         entry.localFrame_ = record.frame;
         trail_.pop_back();
     }
-    while (locals_.Count() > frame.count) {
-        NameChanged(locals_[locals_.Count() - 1]);
-        locals_.TakeLast();
-    }
+    // The locals made since the frame opened lose their values but keep their entries,
+    // which the frames to come find again.
+    for (size_t i = frame.count; i < locals_.Count(); ++i)
+        PutLocalValue(const_cast<CName&>(static_cast<const CName&>(*locals_[i])), {});
     localFrame_ = frame.outer;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -53,9 +54,12 @@ public:
     // Whoever may change a variable list through these has it count as changed.
     CItemList& GlobalVariables() {
         VariablesChanged();
+        globalBucketsKnown_ = false;
         return globals_;
     }
     const CItemList& GlobalVariables() const { return globals_; }
+    // The entries of the locals; one without a value stands for no local (see
+    // PutLocalValue).
     const CItemList& LocalVariables() const { return locals_; }
     // Ends every local variable, and what the frames had written down of them.
     void ClearLocals();
@@ -95,7 +99,7 @@ public:
     void BindLocal(const CName& name, CItem value);
     // Value of the first local variable of that name; the shared empty handle if none.
     const CItem& FindLocal(TextView name) const;
-    // Removes the local variable of that name, if there is one. Only for a local made in
+    // Ends the local variable of that name, if there is one. Only for a local made in
     // the frame running now.
     void UnbindLocal(TextView name);
     // A counted loop's increment: binds the first local variable of that name again to
@@ -210,6 +214,11 @@ private:
     // Gives a local entry a new value, written down first when the frame running now has
     // not yet done so.
     void SetLocal(const CName& entry, CItem value);
+    // Gives a local entry a value, or takes it away (an empty handle). An entry without a
+    // value stays in the list and stands for no local: lookups go on to the globals.
+    void PutLocalValue(CName& entry, CItem value);
+    // False when no global's text has a hash in the bucket of `hash`.
+    bool MayBeGlobal(std::uint32_t hash);
     void BindLocal(TextView name, std::uint32_t hash, CItem value);
 
     void Notify(int code) const {
@@ -226,6 +235,10 @@ private:
         std::uint64_t frame;  // the entry's localFrame_ before
     };
     std::vector<TrailRecord> trail_;
+    // The name buckets of the globals' texts: a global that goes sets nothing back (a
+    // bucket marked in vain costs a search), one that comes marks its bucket.
+    std::bitset<kNameBuckets> globalBuckets_;
+    bool globalBucketsKnown_ = false;
     std::uint64_t localFrame_ = 1;  // the frame running now; 1 outside every "->"
     std::uint64_t lastLocalFrame_ = 1;
     std::deque<CPersistentItemList> history_;
