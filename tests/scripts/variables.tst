@@ -130,3 +130,41 @@
 
 > q
 = 'q'
+
+# A local that ends leaves the global of its name to be found, and the same names find
+# the local again when a later frame binds it; a global made or purged meanwhile is seen.
+> 1 'g' sto << 1 3 for n n -> g << g >> g next >> eval
+= 1
+= 1
+= 2
+= 1
+= 3
+= 1
+
+> << 1 2 for n n -> h << h >> h next >> eval
+= 1
+= 'h'
+= 2
+= 'h'
+
+> << 1 2 for n n -> q << q >> q 5 'q' sto next >> eval q vars
+= 1
+= 'q'
+= 2
+= 5
+= 5
+= { q }
+
+> 7 'q' sto << 1 2 for n n -> q << q >> q 'q' purge next >> eval
+= 1
+= 7
+= 2
+= 'q'
+
+> << g >> 'p' sto << 1 2 for n n -> g << p >> p n 5 + 'g' sto p next >> eval
+= 1
+= 'g'
+= 6
+= 2
+= 6
+= 7
