@@ -131,12 +131,6 @@ void CBaseStackObject::operator delete(void* memory, std::size_t size) noexcept 
 #endif
 }
 
-CItem CItem::Share(const CBaseStackObject& object) {
-    auto* mutableObject = const_cast<CBaseStackObject*>(&object);
-    ++mutableObject->refCount_;
-    return CItem(mutableObject);
-}
-
 CItem& CItem::operator=(const CItem& other) {
     if (object_ != other.object_) {
         other.Retain();

@@ -108,7 +108,11 @@ public:
     // Adopts a newly made object (count 1) without raising its count.
     static CItem Adopt(CBaseStackObject* object) { return CItem(object); }
     // Another handle to an object already owned by some handle.
-    static CItem Share(const CBaseStackObject& object);
+    static CItem Share(const CBaseStackObject& object) {
+        auto* shared = const_cast<CBaseStackObject*>(&object);
+        ++shared->refCount_;
+        return CItem(shared);
+    }
 
     CItem(const CItem& other) : object_(other.object_) { Retain(); }
     CItem(CItem&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}

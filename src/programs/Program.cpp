@@ -124,9 +124,10 @@ void EvaluateName(const CName& name, const CTag* tag) {
 }
 
 // What most items of a program are, settled here: a value, which goes on the stack as it
-// is (a quoted name is its own value); a command, whose real number function may apply
-// in place; a variable holding a value that is not a program. EvaluateOther does the
-// rest as EvaluateName describes. In line in the loop over a program's items.
+// is (a quoted name is its own value); a structure, which runs; a command, whose real
+// number function may apply in place; a variable holding a value that is not a program.
+// EvaluateOther does the rest as EvaluateName describes. In line in the loop over a
+// program's items.
 [[gnu::always_inline]] inline void EvaluateInLine(const CItem& item) {
     const ClassId id = item->GetClassId();
     CDocData& doc = CurrentDoc();
@@ -140,7 +141,9 @@ void EvaluateName(const CName& name, const CTag* tag) {
         const CItem& value = doc.FindVariable(name);
         if (value && !IsProgramClass(value->GetClassId()) && value->GetClassId() != ClassId::Tag)
             return doc.Push(value);
-    } else if (id != ClassId::Tag && !IsStructureClass(id)) {
+    } else if (IsStructureClass(id)) {
+        return ExecuteProgram(static_cast<const CBaseProgram&>(*item));
+    } else if (id != ClassId::Tag) {
         return doc.Push(item);
     }
     EvaluateOther(item);
@@ -177,14 +180,18 @@ void ExecuteProgram(const CBaseProgram& program) {
 
 double PopStructureReal() {
     CDocData& doc = CurrentDoc();
+    // Most often a real that a test has just left where no snapshot shares it.
+    if (CItem* const last = doc.Stack().OwnedLast(1);
+        last && *last && (*last)->GetClassId() == ClassId::Real) {
+        const double value = static_cast<const CReal&>(**last).Value();
+        doc.Stack().DropOwnedLast();
+        return value;
+    }
     if (doc.Depth() == 0) throw xCommand(kErrTooFewArguments);
     const auto* real = As<CReal>(doc.Level(1));
     if (!real) throw xCommand(kErrBadArgumentType);
     const double value = real->Value();
-    if (doc.Stack().OwnedLast(1))
-        doc.Stack().DropOwnedLast();
-    else
-        doc.Pop();
+    doc.Pop();
     return value;
 }
 
