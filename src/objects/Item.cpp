@@ -151,12 +151,11 @@ std::vector<CBaseStackObject*>* g_pending = nullptr;
 
 }  // namespace
 
-void CItem::Destroy(CBaseStackObject* object) {
-    // Reals come and go with nearly every command; they hold no handles to queue.
-    if (object->GetClassId() == ClassId::Real) {
-        delete static_cast<CReal*>(object);
-        return;
-    }
+namespace {
+
+// An object that may hold handles: what its destruction releases is queued, not recursed
+// into.
+[[gnu::noinline]] void DestroyComposite(CBaseStackObject* object) {
     if (g_draining) {
         if (!g_pending) g_pending = new std::vector<CBaseStackObject*>;
         g_pending->push_back(object);
@@ -172,6 +171,17 @@ void CItem::Destroy(CBaseStackObject* object) {
         }
     }
     g_draining = false;
+}
+
+}  // namespace
+
+void CItem::Destroy(CBaseStackObject* object) {
+    // Reals come and go with nearly every command; they hold no handles to queue.
+    if (object->GetClassId() == ClassId::Real) {
+        delete static_cast<CReal*>(object);
+        return;
+    }
+    DestroyComposite(object);
 }
 
 void CItem::CloneShared() {
