@@ -112,7 +112,7 @@ CItem IfThenElse(const CReal& test, const CBaseStackObject& then,
 // Two reals are equal as numbers: `==` on them is that number function.
 constexpr CommandImpl EqualOfAny() {
     CommandImpl impl = Def<&Equal<CBaseStackObject, CBaseStackObject>>("==");
-    impl.overload.onRealPair = &RealEqual;
+    impl.overload.realPair = &RealEqual;
     return impl;
 }
 

@@ -117,8 +117,7 @@ double Checked(double value) {
 }
 
 bool FaultRaised(double) {
-    constexpr int kFaults = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW | FE_UNDERFLOW;
-    if (!std::fetestexcept(kFaults)) return false;
+    if (!RaisedErrorFlags()) return false;
     ClearFloatingPointStatus();
     return true;
 }

@@ -28,6 +28,12 @@ size_t FindEntry(const CItemList& list, TextView name) {
     return FindEntry(list, name, HashText(name));
 }
 
+// A variable entry, to change in place: entries are the document's own, held only by its
+// lists and by the frames' records, and never shown to anyone.
+CName& OwnEntry(const CItem& entry) {
+    return const_cast<CName&>(static_cast<const CName&>(*entry));
+}
+
 }  // namespace
 
 thread_local int FullPrecisionScope::depth_ = 0;
@@ -152,15 +158,11 @@ void CDocData::ReplaceGlobal(size_t index, TextView name, CItem value, std::uint
 
 void CDocData::SetLocal(const CName& entry, CItem value) {
     auto& own = const_cast<CName&>(entry);
-    const bool wasBound = static_cast<bool>(own.GetValue());
     if (own.localFrame_ != localFrame_) {
         trail_.push_back({CItem::Share(entry), own.GetValue(), own.localFrame_});
         own.localFrame_ = localFrame_;
     }
-    if (wasBound)
-        own.SetValue(std::move(value));
-    else
-        PutLocalValue(own, std::move(value));
+    PutLocalValue(own, std::move(value));
 }
 
 void CDocData::BindLocal(TextView name, std::uint32_t hash, CItem value) {
@@ -204,7 +206,8 @@ void CDocData::BindLocal(const CName& name, CItem value) {
     if (const CName* entry = name.variable_; entry && entry->localFrame_ != 0)
         SetLocal(*entry, std::move(value));
     else if (!entry)
-        locals_.Append(MakeEntry(name.GetText(), name.GetTextHash(), std::move(value), localFrame_));
+        locals_.Append(
+            MakeEntry(name.GetText(), name.GetTextHash(), std::move(value), localFrame_));
     else
         BindLocal(name.GetText(), name.GetTextHash(), std::move(value));
 }
@@ -215,14 +218,6 @@ const CItem& CDocData::FindLocal(TextView name) const {
 }
 
 size_t CDocData::CounterIndex(TextView name, std::uint32_t hash) {
-    // While the generation of the bucket stays, the remembered entry is still listed, if
-    // not where it was; it may be another loop's counter whose name has the same hash, so
-    // the names are compared.
-    if (counterHash_ == hash && counterGeneration_ == GenerationOf(hash) && counterEntry_ &&
-        static_cast<const CName*>(counterEntry_)->GetText() == name) {
-        for (size_t i = 0; i < locals_.Count(); ++i)
-            if (locals_[i].Get() == counterEntry_) return counterIndex_ = i;
-    }
     counterIndex_ = FindEntry(locals_, name, hash);
     counterEntry_ = counterIndex_ < locals_.Count() ? locals_[counterIndex_].Get() : nullptr;
     counterHash_ = hash;
@@ -232,7 +227,7 @@ size_t CDocData::CounterIndex(TextView name, std::uint32_t hash) {
 
 void CDocData::UnbindLocal(TextView name) {
     if (size_t index = FindEntry(locals_, name); index < locals_.Count())
-        PutLocalValue(const_cast<CName&>(static_cast<const CName&>(*locals_[index])), {});
+        PutLocalValue(OwnEntry(locals_[index]), {});
 }
 
 bool CDocData::PurgeGlobal(TextView name) {
@@ -260,15 +255,14 @@ void CDocData::CloseLocalFrame(const LocalFrame& frame) {
     // Values change in place: a name that found an entry still finds it.
     while (trail_.size() > frame.trail) {
         TrailRecord& record = trail_.back();
-        auto& entry = const_cast<CName&>(static_cast<const CName&>(*record.entry));
+        CName& entry = OwnEntry(record.entry);
         PutLocalValue(entry, std::move(record.value));
         entry.localFrame_ = record.frame;
         trail_.pop_back();
     }
     // The locals made since the frame opened lose their values but keep their entries,
     // which the frames to come find again.
-    for (size_t i = frame.count; i < locals_.Count(); ++i)
-        PutLocalValue(const_cast<CName&>(static_cast<const CName&>(*locals_[i])), {});
+    for (size_t i = frame.count; i < locals_.Count(); ++i) PutLocalValue(OwnEntry(locals_[i]), {});
     localFrame_ = frame.outer;
 }
 
@@ -280,7 +274,7 @@ void CDocData::LeaveLocalFrame(const LocalFrame& frame) {
     size_t kept = std::min(frame.trail, trail_.size());
     for (size_t i = kept; i < trail_.size(); ++i) {
         TrailRecord& record = trail_[i];
-        const_cast<CName&>(static_cast<const CName&>(*record.entry)).localFrame_ = frame.outer;
+        OwnEntry(record.entry).localFrame_ = frame.outer;
         if (record.frame == frame.outer) continue;
         if (i != kept) trail_[kept] = std::move(record);
         ++kept;

@@ -69,9 +69,9 @@ public:
     // in place; the first change a frame makes to a local that was there before it is
     // written down with the old value, and undone when the frame closes.
     struct LocalFrame {
-        size_t count;        // locals when the frame opened
-        size_t trail;        // records written down before it
-        std::uint64_t outer; // the frame it opened in
+        size_t count;         // locals when the frame opened
+        size_t trail;         // records written down before it
+        std::uint64_t outer;  // the frame it opened in
     };
     LocalFrame OpenLocalFrame();
     // The program ended: back to the locals the frame found.
@@ -178,15 +178,17 @@ public:
     int& NestingDepth() { return nesting_; }
 
 private:
-    // Position of the first local variable of that name (the count when there is none).
-    // Whether the counter CounterIndex found last is still where it was: the same entry,
-    // no entry of its name changed since, and it is the counter of this name (the one
-    // remembered entry serves every loop).
+    // Whether the counter CounterIndex found last is still the one: no entry of its
+    // name's bucket came or went since (entries never move within the list while they
+    // stay), and it is the counter of this name (the one remembered entry serves every
+    // loop).
     bool CounterStillAt(TextView name, std::uint32_t hash) const {
         return counterHash_ == hash && counterGeneration_ == GenerationOf(hash) &&
                counterIndex_ < locals_.Count() && locals_[counterIndex_].Get() == counterEntry_ &&
                static_cast<const CName&>(*counterEntry_).GetText() == name;
     }
+    // Position of the local variable of that name (the count when there is none), which
+    // is remembered for CounterStillAt.
     size_t CounterIndex(TextView name, std::uint32_t hash);
     void LookUpAndRemember(const CName& name) const;
     // The entry that FindVariable answers with, or null.

@@ -79,18 +79,6 @@ double RealValue(const CItem& real) {
     return static_cast<const CReal&>(*real).Value();
 }
 
-// The result of a number function of real arguments: an argument's object takes it when
-// nothing else holds that object, instead of a new real being made.
-template <size_t N>
-CItem RealResult(std::array<CItem, 3>& held, double value) {
-    for (size_t a = 0; a < N; ++a) {
-        if (held[a]->RefCount() != 1) continue;
-        static_cast<CReal*>(held[a].MakeUnique())->SetValue(value);
-        return std::move(held[a]);
-    }
-    return CItem::Real(value);
-}
-
 // The index of a combination of argument classes in a command's table of overloads.
 size_t ClassKey(const CBaseStackObject* const* arguments, int count) {
     size_t key = 0;
@@ -133,7 +121,7 @@ void CCommandBase::AddFunction(const Overload& overload) {
     realOverloadKnown_ = true;
     if (!pushesResult_) return;
     if (arity_ == 1) real_ = overload.real;
-    if (arity_ == 2) realPair_ = overload.realPair ? overload.realPair : overload.onRealPair;
+    if (arity_ == 2) realPair_ = overload.realPair;
 }
 
 const Overload* CCommandBase::ExactOverload(const CBaseStackObject* const* arguments) const {
@@ -185,15 +173,7 @@ template <int N>
     // The overload known for these classes, read here for the common case.
     const std::uint8_t known = exact_[ClassKey(arguments.data(), N)];
     if (known != kUnknownOverload && known != kNoOverload) [[likely]] {
-        const Overload& overload = functions_[known - 1];
-        if constexpr (N == 1) {
-            if (overload.real) return RealResult<1>(held, overload.real(RealValue(held[0])));
-        } else if constexpr (N == 2) {
-            if (overload.realPair)
-                return RealResult<2>(held,
-                                     overload.realPair(RealValue(held[0]), RealValue(held[1])));
-        }
-        return overload.call(arguments.data());
+        return functions_[known - 1].call(arguments.data());
     }
     const Overload* chosen = ExactOverload(arguments.data());
     if (!chosen) chosen = WidenedOverload(held, arguments);
@@ -278,12 +258,12 @@ const CCommandBase* FindCommand(TextView name) {
 
 namespace {
 
-// What RunCommand makes of a failure of a command that ApplyToRealsInPlace runs: the
+// What DispatchCommand makes of a failure of a command that RunOnRealsInPlace runs: the
 // arguments leave the stack, then the exception being handled, or else the raised
 // floating-point flags, fail the command under its name.
 [[noreturn, gnu::noinline]] void FailInPlace(const CCommandBase& command, int arity) {
     CPersistentItemList& stack = CurrentDoc().Stack();
-    for (int a = 0; a < arity; ++a) stack.DropOwnedLast();
+    for (int a = 0; a < arity; ++a) stack.DropLast();
     try {
         if (const std::exception_ptr failure = std::current_exception())
             std::rethrow_exception(failure);
@@ -296,7 +276,7 @@ namespace {
     }
 }
 
-// The result of ApplyToRealsInPlace when no argument is free to take it.
+// The result of RunOnRealsInPlace when no argument is free to take it.
 [[gnu::noinline]] void PutNewReal(CItem& slot, double value, int arity,
                                   const CCommandBase& command) {
     try {
@@ -314,7 +294,7 @@ bool ApplyInPlace(const CCommandBase& command, double (*real)(double),
     if (!last) return false;
     for (int a = 0; a < N; ++a)
         if (!last[a] || last[a]->GetClassId() != ClassId::Real) return false;
-    // The request is taken by asking: answered here as RunCommand answers it.
+    // The request is taken by asking: answered here as DispatchCommand answers it.
     if (GetPlatform().IsAbortRequested()) throw xCommand(kErrUserAbort, command.GetName());
     double value = 0.0;
     try {
@@ -335,18 +315,18 @@ bool ApplyInPlace(const CCommandBase& command, double (*real)(double),
     } else {
         PutNewReal(last[0], value, N, command);
     }
-    if constexpr (N == 2) stack.DropOwnedLast();
+    if constexpr (N == 2) stack.DropLast();
     return true;
 }
 
 }  // namespace
 
-bool ApplyToRealsInPlace(const CCommandBase& command) {
-    return command.real_ ? ApplyInPlace<1>(command, command.real_, nullptr)
-                         : ApplyInPlace<2>(command, nullptr, command.realPair_);
+bool CCommandBase::ApplyOnRealsInPlace() const {
+    return real_ ? ApplyInPlace<1>(*this, real_, nullptr)
+                 : ApplyInPlace<2>(*this, nullptr, realPair_);
 }
 
-void RunCommand(const CCommandBase& command) {
+void DispatchCommand(const CCommandBase& command) {
     if (GetPlatform().IsAbortRequested()) throw xCommand(kErrUserAbort, command.GetName());
     CDocData& doc = CurrentDoc();
     if (doc.Depth() < static_cast<size_t>(command.GetArity()))

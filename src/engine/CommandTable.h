@@ -55,14 +55,10 @@ using Callback = CItem (*)(const CBaseStackObject* const* arguments);
 struct Overload {
     Signature signature;
     Callback call = nullptr;
-    // For an overload that is a number function of its real arguments and nothing else
-    // (`call` makes a new real of it): the function itself, which the dispatcher may
-    // apply directly.
+    // For an overload that, given real arguments, gives a new real of them and does
+    // nothing else: that number function, which RunOnRealsInPlace applies directly.
     double (*real)(double) = nullptr;
     double (*realPair)(double, double) = nullptr;
-    // For an overload of wider classes that, given two reals, gives what this number
-    // function gives: what the dispatcher may apply when it sees two reals.
-    double (*onRealPair)(double, double) = nullptr;
 };
 
 template <class T>
@@ -130,13 +126,16 @@ public:
     const std::vector<Overload>& Functions() const { return functions_; }
 
     void AddFunction(const Overload& overload);
-    // Whether real arguments choose an overload that is a number function and nothing else.
-    bool HasRealKernel() const { return real_ || realPair_; }
     // Takes the arguments off the stack, chooses the overload and calls it.
     CItem Execute() const;
+    // What RunCommand tries first. When real arguments choose a number function and the
+    // arguments are reals in a part of the stack that no snapshot shares, the result
+    // takes an argument's place there, without popping and pushing, and the answer is
+    // true. False, with nothing changed, where that does not apply.
+    bool RunOnRealsInPlace() const { return (real_ || realPair_) && ApplyOnRealsInPlace(); }
 
 private:
-    friend bool ApplyToRealsInPlace(const CCommandBase& command);
+    bool ApplyOnRealsInPlace() const;
     using Arguments = std::array<CItem, 3>;
     template <int N>
     CItem ExecuteWith() const;
@@ -199,14 +198,13 @@ private:
 // Looks a name up in the current document's command table (null without a document).
 const CCommandBase* FindCommand(TextView name);
 
-// The one way a command runs: break poll, depth check, dispatch, floating-point check,
+// RunCommand's general path: break poll, depth check, dispatch, floating-point check,
 // result push; errors come out relabelled with the command's name.
-void RunCommand(const CCommandBase& command);
+void DispatchCommand(const CCommandBase& command);
 
-// What RunCommand does, for a command with a real kernel whose arguments are reals in a
-// part of the stack no snapshot shares: the result takes an argument's place, without
-// the arguments being popped and a result pushed. False, with nothing changed, where
-// that does not apply; RunCommand then runs the command.
-bool ApplyToRealsInPlace(const CCommandBase& command);
+// The one way a command runs: in place on reals where it can, else dispatched.
+inline void RunCommand(const CCommandBase& command) {
+    if (!command.RunOnRealsInPlace()) DispatchCommand(command);
+}
 
 }  // namespace tarsel

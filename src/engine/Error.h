@@ -59,19 +59,23 @@ Text ErrorLine(int number, TextView commandName);
 // Clears the floating-point exception flags.
 void ClearFloatingPointStatus();
 
-// The error flags among the floating-point exception flags (what fetestexcept answers
-// for them). It runs after every command, so on x86-64 the two status registers are read
-// here directly, as the library reads them, without the call into it.
+// The floating-point exception flags that are errors; inexact and denormal results are
+// not.
+inline constexpr int kFloatingPointErrorFlags =
+    FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW | FE_UNDERFLOW;
+
+// The error flags raised (what fetestexcept answers for them). It runs after every
+// command, so on x86-64 the two status registers are read here directly, as the library
+// reads them, without the call into it.
 inline int RaisedErrorFlags() {
-    constexpr int kErrorFlags = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW | FE_UNDERFLOW;
 #if defined(__x86_64__)
     unsigned int sse = 0;
     unsigned short x87 = 0;
     __asm__ volatile("stmxcsr %0" : "=m"(sse)::"memory");
     __asm__ volatile("fnstsw %0" : "=am"(x87)::"memory");
-    return static_cast<int>(sse | x87) & kErrorFlags;
+    return static_cast<int>(sse | x87) & kFloatingPointErrorFlags;
 #else
-    return std::fetestexcept(kErrorFlags);
+    return std::fetestexcept(kFloatingPointErrorFlags);
 #endif
 }
 
@@ -123,11 +127,10 @@ private:
 
 template <class F>
 auto WithoutFloatingPointFlags(F&& compute) -> decltype(compute()) {
-    constexpr int kErrorFlags = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW | FE_UNDERFLOW;
-    const int before = std::fetestexcept(kErrorFlags);
+    const int before = RaisedErrorFlags();
     auto result = compute();
     // Clearing flags is slow; it is needed only when the helper raised an error flag.
-    if (const int raised = std::fetestexcept(kErrorFlags) & ~before) std::feclearexcept(raised);
+    if (const int raised = RaisedErrorFlags() & ~before) std::feclearexcept(raised);
     return result;
 }
 

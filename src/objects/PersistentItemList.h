@@ -55,20 +55,20 @@ public:
     }
     // Removes the last handle and gives it back; the list must not be empty.
     CItem TakeLast() {
-        if (tailCount_ == 0 || tail_->refs > 1) MakeTailOwnLast();
+        OwnLast();
         --size_;
         return std::move(tail_->items[--tailCount_]);
+    }
+    // Removes the last handle; the list must not be empty.
+    void DropLast() {
+        OwnLast();
+        --size_;
+        tail_->items[--tailCount_].Reset();
     }
     // The last `n` handles, to change where they stand: null unless all of them are in a
     // tail that no other list holds, so that no copy of the list sees the change.
     CItem* OwnedLast(size_t n) {
-        return tailCount_ >= n && tail_->refs == 1 ? tail_->items.data() + tailCount_ - n
-                                                   : nullptr;
-    }
-    // Drops the last handle of a tail that OwnedLast has given.
-    void DropOwnedLast() {
-        tail_->items[--tailCount_].Reset();
-        --size_;
+        return tailCount_ >= n && tail_->refs == 1 ? tail_->items.data() + tailCount_ - n : nullptr;
     }
     // Removes the last `count` handles and gives them back in their order.
     std::vector<CItem> TakeLastItems(size_t count);
@@ -123,6 +123,9 @@ private:
     void MakeRoomAtEnd();
     // Leaves the tail private and holding at least one handle.
     void MakeTailOwnLast();
+    void OwnLast() {
+        if (tailCount_ == 0 || tail_->refs > 1) MakeTailOwnLast();
+    }
 
     size_t size_ = 0;
     size_t tailCount_ = 0;

@@ -124,20 +124,16 @@ void EvaluateName(const CName& name, const CTag* tag) {
 }
 
 // What most items of a program are, settled here: a value, which goes on the stack as it
-// is (a quoted name is its own value); a structure, which runs; a command, whose real
-// number function may apply in place; a variable holding a value that is not a program.
-// EvaluateOther does the rest as EvaluateName describes. In line in the loop over a
-// program's items.
+// is (a quoted name is its own value); a structure, which runs; a command; a variable
+// holding a value that is not a program. EvaluateOther does the rest as EvaluateName
+// describes. In line in the loop over a program's items.
 [[gnu::always_inline]] inline void EvaluateInLine(const CItem& item) {
     const ClassId id = item->GetClassId();
     CDocData& doc = CurrentDoc();
     if (id == ClassId::Name) {
         const auto& name = static_cast<const CName&>(*item);
         if (name.IsQuoted()) return doc.Push(item);
-        if (const CCommandBase* command = doc.Commands().Find(name)) {
-            if (command->HasRealKernel() && ApplyToRealsInPlace(*command)) return;
-            return RunCommand(*command);
-        }
+        if (const CCommandBase* command = doc.Commands().Find(name)) return RunCommand(*command);
         const CItem& value = doc.FindVariable(name);
         if (value && !IsProgramClass(value->GetClassId()) && value->GetClassId() != ClassId::Tag)
             return doc.Push(value);
@@ -180,18 +176,11 @@ void ExecuteProgram(const CBaseProgram& program) {
 
 double PopStructureReal() {
     CDocData& doc = CurrentDoc();
-    // Most often a real that a test has just left where no snapshot shares it.
-    if (CItem* const last = doc.Stack().OwnedLast(1);
-        last && *last && (*last)->GetClassId() == ClassId::Real) {
-        const double value = static_cast<const CReal&>(**last).Value();
-        doc.Stack().DropOwnedLast();
-        return value;
-    }
     if (doc.Depth() == 0) throw xCommand(kErrTooFewArguments);
     const auto* real = As<CReal>(doc.Level(1));
     if (!real) throw xCommand(kErrBadArgumentType);
     const double value = real->Value();
-    doc.Pop();
+    doc.Stack().DropLast();
     return value;
 }
 
