@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -325,6 +326,23 @@ TEST(InteractiveTerminal, LongLinesOfAnyCharacters) {
     EXPECT_TRUE(terminal.Enter(string + " 1\r").ends_with("\n  2: " + string + "\n  1: 1\n> "));
     // Bytes that are not UTF-8 do no harm either.
     EXPECT_TRUE(terminal.Enter("\"\xFF\xC3\" 2\r").ends_with("\n  1: 2\n> "));
+}
+
+// A level whose text does not fit in memory (a list of two million handles to one
+// 50-character string, 100 MB of text) is named instead of ending the calculator.
+TEST(InteractiveTerminal, ALevelTooLargeToShowIsNamedAndTheSessionGoesOn) {
+#if defined(TARSEL_ADDRESS_SANITIZER)
+    GTEST_SKIP() << "sanitizers reserve address space of their own; no limit is set";
+#endif
+    Options options;
+    options.memoryLimit = std::uint64_t{64} << 20;
+    TerminalSession terminal(options);
+    ASSERT_TRUE(terminal.Upto(kBannerEnd));
+    const std::string line =
+        "1 \"" + std::string(50, 'x') + "\" 1 2000000 start dup next 2000001 ->list\r";
+    EXPECT_TRUE(terminal.Enter(line).ends_with(
+        "\n  2: 1\nOut of memory at level 1 of the stack: levels 1 to 1 are missing.\n> "));
+    EXPECT_EQ(terminal.Enter("drop 5\r"), "drop 5\n  2: 1\n  1: 5\n> ");
 }
 
 TEST(InteractiveTerminal, OffAndCtrlDEndTheCalculator) {

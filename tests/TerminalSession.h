@@ -25,6 +25,7 @@
 #include "cli/Interactive.h"
 #include "cli/Options.h"
 #include "platform/CalculationThread.h"
+#include "platform/MemoryBudget.h"
 
 namespace tarsel::testing {
 
@@ -144,8 +145,12 @@ private:
         signal(SIGTSTP, SIG_DFL);
         int status = 99;
         try {
-            // As tarsel-cli runs it: the signals go to the calculation thread.
-            status = RunOnCalculationThread([this] { return cli::RunInteractive(options_); });
+            // As tarsel-cli runs it: the signals go to the calculation thread, and so does
+            // the memory budget of the options.
+            status = RunOnCalculationThread([this] {
+                if (options_.memoryLimit) LimitMemory(*options_.memoryLimit);
+                return cli::RunInteractive(options_);
+            });
         } catch (...) {
         }
         std::fflush(nullptr);

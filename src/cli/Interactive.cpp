@@ -23,10 +23,22 @@ constexpr const char* kPrompt = "> ";
 constexpr std::string_view kBanner =
     "Tarsel \xE2\x80\x94 type commands in RPN; .undo/.redo, Ctrl+D to quit, --help for more\n";
 
+// The stack goes to the terminal in pieces of about this size, so that a deep one is
+// never held as one text.
+constexpr size_t kPrintPiece = size_t{1} << 16;
+
 // The stack, then the status line: `notice` if there is one, else the error of the last
 // line; nothing when all is well.
 void ShowState(LineEditor& terminal, const Session& session, const std::string& notice = {}) {
-    std::string shown = FormatStack(session.StackTexts());
+    const size_t depth = session.Doc().Depth();
+    std::string shown = depth == 0 ? FormatStack({}) : std::string{};
+    const size_t unwritten = session.WriteLevels([&](size_t level, const std::string& text) {
+        shown += FormatLevel(level, depth, text);
+        if (shown.size() < kPrintPiece) return;
+        terminal.Print(shown);
+        shown.clear();
+    });
+    if (unwritten != 0) shown += UnwrittenLevelsNotice(unwritten) + '\n';
     const std::string status = notice.empty() ? session.ErrorLine() : notice;
     if (!status.empty()) shown += TerminalSafe(status) + '\n';
     terminal.Print(shown);

@@ -165,7 +165,7 @@ display form a matrix takes one line per row). Nobody answers the dialogs of pro
 there: msgbox writes its text to standard error, input answers the text it was given,
 and choose answers its preselected item (0, as if cancelled, when none is).
 Exit status: 0 when every line succeeded, 1 when a line failed, 2 for bad options or
-when a file could not be read or written.
+when a file, or the stack at the end, could not be read or written.
 
 Documents and files, in both runs: --open loads a document (.TRS) first, then each
 --import or --import-hp48 file runs as one entry line (line breaks read as blanks), in

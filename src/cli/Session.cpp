@@ -12,6 +12,7 @@
 
 #include "engine/Error.h"
 #include "engine/Execute.h"
+#include "platform/MemoryBudget.h"
 
 namespace tarsel::cli {
 namespace {
@@ -87,14 +88,28 @@ std::string Session::ErrorLine() const {
     return ToUtf8(tarsel::ErrorLine(doc.GetLastErrorNumber(), doc.GetLastErrorName()));
 }
 
-std::vector<std::string> Session::StackTexts() const {
-    std::vector<std::string> texts;
+std::size_t Session::WriteLevels(
+    const std::function<void(std::size_t level, const std::string& text)>& write) const {
     const CDocData& doc = document_.Data();
-    texts.reserve(doc.Depth());
     const TextForm form = plain_ ? TextForm::Plain : TextForm::Display;
-    for (const CItem& item : doc.Stack())
-        texts.push_back(item ? ToUtf8(item->ToText(form)) : std::string{});
-    return texts;
+    std::size_t level = doc.Depth();
+    try {
+        for (const CItem& item : doc.Stack()) {
+            write(level, item ? ToUtf8(item->ToText(form)) : std::string{});
+            --level;
+        }
+    } catch (const std::bad_alloc&) {
+        // The text of one object may not fit where the object did; the reserve kept for a
+        // line that runs out of memory lets the caller still say so.
+        ReleaseMemoryReserve();
+        return level;
+    }
+    return 0;
+}
+
+std::string UnwrittenLevelsNotice(std::size_t level) {
+    return "Out of memory at level " + std::to_string(level) + " of the stack: levels " +
+           std::to_string(level) + " to 1 are missing.";
 }
 
 void BatchPlatform::MessageBox(const Text& text) {
@@ -129,9 +144,14 @@ int RunBatch(const Options& options, const std::vector<std::string>& lines, std:
         status = std::max(status, ExportAndSave(session, options, messages));
     }
     flushMessages();
-    for (const std::string& text : session.StackTexts())
+    const std::size_t unwritten = session.WriteLevels([&](std::size_t, const std::string& text) {
         out << (terminals.out ? TerminalSafe(text) : text) << '\n';
+    });
     out.flush();
+    if (unwritten != 0) {
+        errors << "tarsel-cli: " << UnwrittenLevelsNotice(unwritten) << '\n';
+        status = std::max<int>(status, kExitFileProblem);
+    }
     return status;
 }
 

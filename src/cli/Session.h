@@ -2,6 +2,8 @@
 // the locale characters and options of the command line.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -29,15 +31,23 @@ public:
     bool Execute(TextView line);
     // "NAME error:  TEXT" of the last line, empty after a line that succeeded.
     std::string ErrorLine() const;
-    // Texts of the stack levels, deepest first, in the form the options chose.
-    std::vector<std::string> StackTexts() const;
+    // Hands the text of each stack level, deepest first, in the form the options chose, to
+    // `write` with its level number, one at a time: a stack of millions of levels is written
+    // out in the memory of one text. Answers 0 when every level was written, else the level
+    // at which memory ran out; neither it nor any level after it, down to 1, was written.
+    std::size_t WriteLevels(
+        const std::function<void(std::size_t level, const std::string& text)>& write) const;
     CDocData& Doc() { return document_.Data(); }
+    const CDocData& Doc() const { return document_.Data(); }
     CTarselDoc& Document() { return document_; }
 
 private:
     CTarselDoc document_;
     bool plain_;
 };
+
+// What the user is told after WriteLevels ran out of memory at `level`.
+std::string UnwrittenLevelsNotice(std::size_t level);
 
 // What both runs of tarsel-cli answer alike: the locale characters and date order
 // resolved from the locale and the options, dates and times in the words of the LC_TIME

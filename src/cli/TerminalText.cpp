@@ -106,6 +106,12 @@ std::string FormatStack(const std::vector<std::string>& texts) {
     return out;
 }
 
+std::string FormatLevel(size_t level, size_t depth, std::string_view text) {
+    std::string out;
+    AppendLabelled(out, LevelLabel(level, depth), text);
+    return out;
+}
+
 std::string FormatChoices(const std::vector<std::string>& items, int preselected) {
     const size_t width = std::max<size_t>(2, std::to_string(items.size()).size());
     std::string out;

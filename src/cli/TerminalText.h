@@ -21,6 +21,8 @@ std::string TerminalSafe(std::string_view text);
 // lines of a text that spans several are indented under its first. An empty stack still
 // shows the label of level 1. Every line ends with a line feed.
 std::string FormatStack(const std::vector<std::string>& texts);
+// One level of that: the lines of `text` labelled as level `level` of `depth` levels.
+std::string FormatLevel(size_t level, size_t depth, std::string_view text);
 
 // The choices of a program's choice dialog, numbered from 1 ("  1) text"), the one at
 // index `preselected` (from 0) marked with "*"; the further lines of a text that spans
