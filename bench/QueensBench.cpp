@@ -1,6 +1,7 @@
 // An ordinary program as a user would write it: the solutions of the eight queens problem
 // counted by backtracking, with global variables for the board and the count, get and
 // put on the board list, while and for loops, if, and one recursive call per row.
+// queens.py beside it is the same algorithm in Python, to compare with CPython.
 #include <benchmark/benchmark.h>
 
 #include "document/DocData.h"
