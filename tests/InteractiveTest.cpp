@@ -341,7 +341,7 @@ TEST(InteractiveTerminal, ALevelTooLargeToShowIsNamedAndTheSessionGoesOn) {
     const std::string line =
         "1 \"" + std::string(50, 'x') + "\" 1 2000000 start dup next 2000001 ->list\r";
     EXPECT_TRUE(terminal.Enter(line).ends_with(
-        "\n  2: 1\nOut of memory at level 1 of the stack: levels 1 to 1 are missing.\n> "));
+        "\n  2: 1\nOut of memory at level 1 of the stack: it is missing.\n> "));
     EXPECT_EQ(terminal.Enter("drop 5\r"), "drop 5\n  2: 1\n  1: 5\n> ");
 }
 

@@ -108,8 +108,9 @@ std::size_t Session::WriteLevels(
 }
 
 std::string UnwrittenLevelsNotice(std::size_t level) {
-    return "Out of memory at level " + std::to_string(level) + " of the stack: levels " +
-           std::to_string(level) + " to 1 are missing.";
+    const std::string number = std::to_string(level);
+    return "Out of memory at level " + number + " of the stack: " +
+           (level == 1 ? "it is missing." : "levels " + number + " to 1 are missing.");
 }
 
 void BatchPlatform::MessageBox(const Text& text) {
