@@ -28,10 +28,19 @@ size_t FindEntry(const CItemList& list, TextView name) {
     return FindEntry(list, name, HashText(name));
 }
 
+// The entry of that name in `list`, or null.
+const CName* EntryIn(const CItemList& list, TextView name, std::uint32_t hash) {
+    const size_t index = FindEntry(list, name, hash);
+    return index < list.Count() ? static_cast<const CName*>(list[index].Get()) : nullptr;
+}
+
 // A variable entry, to change in place: entries are the document's own, held only by its
 // lists and by the frames' records, and never shown to anyone.
+CName& OwnEntry(const CName& entry) {
+    return const_cast<CName&>(entry);
+}
 CName& OwnEntry(const CItem& entry) {
-    return const_cast<CName&>(static_cast<const CName&>(*entry));
+    return OwnEntry(static_cast<const CName&>(*entry));
 }
 
 }  // namespace
@@ -87,12 +96,9 @@ ComplexFormat CurrentComplexFormat() {
 }
 
 const CName* CDocData::LookUp(TextView name, std::uint32_t hash) const {
-    const size_t local = FindEntry(locals_, name, hash);
-    const CName* entry =
-        local < locals_.Count() ? static_cast<const CName*>(locals_[local].Get()) : nullptr;
+    const CName* entry = EntryIn(locals_, name, hash);
     if (entry && entry->GetValue()) return entry;
-    const size_t global = FindEntry(globals_, name, hash);
-    if (global < globals_.Count()) return static_cast<const CName*>(globals_[global].Get());
+    if (const CName* global = EntryIn(globals_, name, hash)) return global;
     // A local without a value answers "no variable" as well as nothing would, and goes
     // on answering when it is bound again.
     return entry;
@@ -104,7 +110,7 @@ void CDocData::PutLocalValue(CName& entry, CItem value) {
     // Names of its text that found the entry still find it, bound or not, unless a global
     // of that text is what they must find while the entry has no value.
     if (wasBound != static_cast<bool>(entry.GetValue()) && MayBeGlobal(entry.GetTextHash()) &&
-        FindEntry(globals_, entry.GetText(), entry.GetTextHash()) < globals_.Count())
+        EntryIn(globals_, entry.GetText(), entry.GetTextHash()))
         NameChanged(entry.GetTextHash());
 }
 
@@ -157,7 +163,7 @@ void CDocData::ReplaceGlobal(size_t index, TextView name, CItem value, std::uint
 }
 
 void CDocData::SetLocal(const CName& entry, CItem value) {
-    auto& own = const_cast<CName&>(entry);
+    CName& own = OwnEntry(entry);
     if (own.localFrame_ != localFrame_) {
         trail_.push_back({CItem::Share(entry), own.GetValue(), own.localFrame_});
         own.localFrame_ = localFrame_;
@@ -166,17 +172,16 @@ void CDocData::SetLocal(const CName& entry, CItem value) {
 }
 
 void CDocData::BindLocal(TextView name, std::uint32_t hash, CItem value) {
-    if (const size_t index = FindEntry(locals_, name, hash); index < locals_.Count())
-        SetLocal(static_cast<const CName&>(*locals_[index]), std::move(value));
+    if (const CName* entry = EntryIn(locals_, name, hash))
+        SetLocal(*entry, std::move(value));
     else
         locals_.Append(MakeEntry(name, hash, std::move(value), localFrame_));
 }
 
 void CDocData::StoreVariable(TextView name, CItem value) {
     const std::uint32_t hash = HashText(name);
-    if (size_t local = FindEntry(locals_, name, hash);
-        local < locals_.Count() && As<CName>(locals_[local])->GetValue()) {
-        SetLocal(static_cast<const CName&>(*locals_[local]), std::move(value));
+    if (const CName* entry = EntryIn(locals_, name, hash); entry && entry->GetValue()) {
+        SetLocal(*entry, std::move(value));
     } else {
         ReplaceGlobal(FindEntry(globals_, name, hash), name, std::move(value), hash);
     }
@@ -213,8 +218,8 @@ void CDocData::BindLocal(const CName& name, CItem value) {
 }
 
 const CItem& CDocData::FindLocal(TextView name) const {
-    const size_t index = FindEntry(locals_, name);
-    return index < locals_.Count() ? As<CName>(locals_[index])->GetValue() : CItem::Empty();
+    const CName* entry = EntryIn(locals_, name, HashText(name));
+    return entry ? entry->GetValue() : CItem::Empty();
 }
 
 size_t CDocData::CounterIndex(TextView name, std::uint32_t hash) {
@@ -226,8 +231,8 @@ size_t CDocData::CounterIndex(TextView name, std::uint32_t hash) {
 }
 
 void CDocData::UnbindLocal(TextView name) {
-    if (size_t index = FindEntry(locals_, name); index < locals_.Count())
-        PutLocalValue(OwnEntry(locals_[index]), {});
+    if (const CName* entry = EntryIn(locals_, name, HashText(name)))
+        PutLocalValue(OwnEntry(*entry), {});
 }
 
 bool CDocData::PurgeGlobal(TextView name) {

@@ -65,11 +65,11 @@ std::multimap<std::string_view, Overload> ImplementedOverloads() {
 }
 
 const Overload* FindOverload(std::span<const Overload> overloads,
-                             const CBaseStackObject* const* arguments, int arity) {
+                             std::span<const ClassId> classes) {
     for (const Overload& overload : overloads) {
         bool fits = true;
-        for (int a = 0; a < arity && fits; ++a)
-            fits = overload.signature.params[a].Accepts(arguments[a]->GetClassId());
+        for (size_t a = 0; a < classes.size() && fits; ++a)
+            fits = overload.signature.params[a].Accepts(classes[a]);
         if (fits) return &overload;
     }
     return nullptr;
@@ -114,22 +114,27 @@ CCommandBase::CCommandBase(const CommandRow& row, Text name)
 
 void CCommandBase::AddFunction(const Overload& overload) {
     functions_.push_back(overload);
-    if (realOverloadKnown_) return;
-    for (int a = 0; a < arity_; ++a)
-        if (!overload.signature.params[a].Accepts(ClassId::Real)) return;
-    // The first overload that accepts reals is the one the dispatcher chooses for them.
-    realOverloadKnown_ = true;
-    if (!pushesResult_) return;
-    if (arity_ == 1) real_ = overload.real;
-    if (arity_ == 2) realPair_ = overload.realPair;
+    if (!pushesResult_ || arity_ < 1 || arity_ > 2) return;
+    // Real arguments choose the first overload that takes them. When that is this one, its
+    // number function, if it has one, is what RunOnRealsInPlace applies.
+    constexpr std::array<ClassId, 2> kReals = {ClassId::Real, ClassId::Real};
+    if (FindOverload(functions_, std::span(kReals).first(static_cast<size_t>(arity_))) !=
+        &functions_.back())
+        return;
+    if (arity_ == 1)
+        real_ = overload.real;
+    else
+        realPair_ = overload.realPair;
 }
 
 const Overload* CCommandBase::ExactOverload(const CBaseStackObject* const* arguments) const {
-    std::uint8_t known = exact_[ClassKey(arguments, arity_)];
+    std::uint8_t& known = exact_[ClassKey(arguments, arity_)];
     if (known == kUnknownOverload) [[unlikely]] {
-        const Overload* found = FindOverload(functions_, arguments, arity_);
+        std::array<ClassId, 3> classes{};
+        for (int a = 0; a < arity_; ++a) classes[a] = arguments[a]->GetClassId();
+        const Overload* found =
+            FindOverload(functions_, std::span(classes).first(static_cast<size_t>(arity_)));
         known = found ? static_cast<std::uint8_t>(found - functions_.data() + 1) : kNoOverload;
-        exact_[ClassKey(arguments, arity_)] = known;
     }
     return known == kNoOverload ? nullptr : &functions_[known - 1];
 }
@@ -286,9 +291,8 @@ namespace {
     }
 }
 
-template <int N>
-bool ApplyInPlace(const CCommandBase& command, double (*real)(double),
-                  double (*realPair)(double, double)) {
+template <int N, class Function>
+bool ApplyInPlace(const CCommandBase& command, Function function) {
     CPersistentItemList& stack = CurrentDoc().Stack();
     CItem* const last = stack.OwnedLast(N);
     if (!last) return false;
@@ -299,9 +303,9 @@ bool ApplyInPlace(const CCommandBase& command, double (*real)(double),
     double value = 0.0;
     try {
         if constexpr (N == 1)
-            value = real(RealValue(last[0]));
+            value = function(RealValue(last[0]));
         else
-            value = realPair(RealValue(last[0]), RealValue(last[1]));
+            value = function(RealValue(last[0]), RealValue(last[1]));
     } catch (...) {
         FailInPlace(command, N);
     }
@@ -322,8 +326,7 @@ bool ApplyInPlace(const CCommandBase& command, double (*real)(double),
 }  // namespace
 
 bool CCommandBase::ApplyOnRealsInPlace() const {
-    return real_ ? ApplyInPlace<1>(*this, real_, nullptr)
-                 : ApplyInPlace<2>(*this, nullptr, realPair_);
+    return real_ ? ApplyInPlace<1>(*this, real_) : ApplyInPlace<2>(*this, realPair_);
 }
 
 void DispatchCommand(const CCommandBase& command) {

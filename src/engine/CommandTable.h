@@ -157,7 +157,6 @@ private:
     // Per combination of argument classes: unknown, none, or 1 + the overload's index.
     mutable std::vector<std::uint8_t> exact_;
     // The number function of the overload that real arguments choose, when it is one.
-    bool realOverloadKnown_ = false;
     double (*real_)(double) = nullptr;
     double (*realPair_)(double, double) = nullptr;
 };

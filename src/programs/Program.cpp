@@ -70,79 +70,66 @@ CItem ParseProgram(TextView text) {
 
 namespace {
 
-// A name evaluated: its command runs; else its variable's value goes on the stack (a
-// program runs); else the name itself goes there quoted, under its tag when it came with
-// one.
-void EvaluateName(const CName& name, const CTag* tag) {
-    CDocData& doc = CurrentDoc();
-    if (!name.IsQuoted()) {
-        if (const CCommandBase* command = doc.Commands().Find(name)) {
-            RunCommand(*command);
-            return;
-        }
-        if (const CItem& value = doc.FindVariable(name)) {
-            const auto* valueTag = As<CTag>(value);
-            const CItem& inner = valueTag ? valueTag->GetObject() : value;
-            if (const auto* program = As<CBaseProgram>(inner)) {
-                const CItem keepAlive = value;  // the program may overwrite its variable
-                ExecuteProgram(*program);
-            } else {
-                doc.Push(value);
-            }
-            return;
-        }
+// A variable's value that is a program, tagged or not, runs; any other value goes on the
+// stack.
+[[gnu::noinline]] void EvaluateValue(const CItem& value) {
+    const auto* valueTag = As<CTag>(value);
+    const CItem& inner = valueTag ? valueTag->GetObject() : value;
+    if (const auto* program = As<CBaseProgram>(inner)) {
+        const CItem keepAlive = value;  // the program may overwrite its variable
+        ExecuteProgram(*program);
+    } else {
+        CurrentDoc().Push(value);
     }
-    CItem quoted = CItem::QuotedName(name.GetText());
-    doc.Push(tag ? Make<CTag>(tag->GetLabel(), std::move(quoted)) : std::move(quoted));
 }
 
-// Every item that EvaluateItem does not settle on its own.
-[[gnu::noinline]] void EvaluateOther(const CItem& item) {
-    switch (item->GetClassId()) {
-        case ClassId::Name:
-            EvaluateName(static_cast<const CName&>(*item), nullptr);
-            return;
-        case ClassId::Tag: {
-            const auto& tag = static_cast<const CTag&>(*item);
-            const auto* name = As<CName>(tag.GetObject());
-            if (!name) {
-                // A tagged structure runs; any other tagged object is a value.
-                const CItem& object = tag.GetObject();
-                if (!object || !IsStructureClass(object->GetClassId())) break;
-                ExecuteProgram(static_cast<const CBaseProgram&>(*object));
-                return;
-            }
-            EvaluateName(*name, &tag);
-            return;
+// A name that is neither a command nor a variable goes on the stack quoted, under its tag
+// when it came with one.
+[[gnu::noinline]] void PushQuoted(const CName& name, const CTag* tag) {
+    CItem quoted = CItem::QuotedName(name.GetText());
+    CurrentDoc().Push(tag ? Make<CTag>(tag->GetLabel(), std::move(quoted)) : std::move(quoted));
+}
+
+// A name evaluated: its command runs; else its variable's value is evaluated, the usual
+// plain value pushed here; else the name goes on the stack quoted. In line in the loop
+// over a program's items.
+[[gnu::always_inline]] inline void EvaluateName(const CName& name, const CTag* tag) {
+    CDocData& doc = CurrentDoc();
+    if (!name.IsQuoted()) {
+        if (const CCommandBase* command = doc.Commands().Find(name)) return RunCommand(*command);
+        if (const CItem& value = doc.FindVariable(name)) {
+            if (!IsProgramClass(value->GetClassId()) && value->GetClassId() != ClassId::Tag)
+                return doc.Push(value);
+            return EvaluateValue(value);
         }
-        default:
-            if (!IsStructureClass(item->GetClassId())) break;
-            ExecuteProgram(static_cast<const CBaseProgram&>(*item));
-            return;
     }
+    PushQuoted(name, tag);
+}
+
+// A tagged object: a tagged name is evaluated under its tag, a tagged structure runs, and
+// anything else is a value.
+[[gnu::noinline]] void EvaluateTagged(const CItem& item) {
+    const auto& tag = static_cast<const CTag&>(*item);
+    if (const auto* name = As<CName>(tag.GetObject())) return EvaluateName(*name, &tag);
+    const CItem& object = tag.GetObject();
+    if (object && IsStructureClass(object->GetClassId()))
+        return ExecuteProgram(static_cast<const CBaseProgram&>(*object));
     CurrentDoc().Push(item);
 }
 
-// What most items of a program are, settled here: a value, which goes on the stack as it
-// is (a quoted name is its own value); a structure, which runs; a command; a variable
-// holding a value that is not a program. EvaluateOther does the rest as EvaluateName
-// describes. In line in the loop over a program's items.
+// An item evaluated: a name as EvaluateName says (a quoted name is its own value, the same
+// object on the stack); a structure runs; a tag as EvaluateTagged says; any other object
+// is a value that goes on the stack as it is.
 [[gnu::always_inline]] inline void EvaluateInLine(const CItem& item) {
     const ClassId id = item->GetClassId();
-    CDocData& doc = CurrentDoc();
     if (id == ClassId::Name) {
         const auto& name = static_cast<const CName&>(*item);
-        if (name.IsQuoted()) return doc.Push(item);
-        if (const CCommandBase* command = doc.Commands().Find(name)) return RunCommand(*command);
-        const CItem& value = doc.FindVariable(name);
-        if (value && !IsProgramClass(value->GetClassId()) && value->GetClassId() != ClassId::Tag)
-            return doc.Push(value);
-    } else if (IsStructureClass(id)) {
-        return ExecuteProgram(static_cast<const CBaseProgram&>(*item));
-    } else if (id != ClassId::Tag) {
-        return doc.Push(item);
+        if (name.IsQuoted()) return CurrentDoc().Push(item);
+        return EvaluateName(name, nullptr);
     }
-    EvaluateOther(item);
+    if (IsStructureClass(id)) return ExecuteProgram(static_cast<const CBaseProgram&>(*item));
+    if (id == ClassId::Tag) return EvaluateTagged(item);
+    CurrentDoc().Push(item);
 }
 
 }  // namespace
