@@ -48,6 +48,57 @@ TEST(InteractiveText, WideLabelsKeepFurtherLinesUnderTheFirst) {
     EXPECT_TRUE(shown.ends_with("\n   2: x\n   1: x\n"));
 }
 
+// The top of the stack after a line, from texts of levels given deepest first (a null
+// text is one that could not be made): what is shown, and whether level 1 is missing.
+struct TopCase {
+    std::vector<const char*> texts;
+    size_t lines;
+    std::string shown;
+    bool levelOneMissing = false;
+};
+
+TEST(InteractiveText, TheTopOfTheStackFillsTheLinesGivenUnderACountOfTheRest) {
+    const std::string more = "; .stack shows them)\n";
+    const std::vector<TopCase> cases = {
+        {{"1", "2", "3"}, 3, "  3: 1\n  2: 2\n  1: 3\n"},
+        {{"1", "2", "3", "4"}, 3, "(2 more levels" + more + "  2: 3\n  1: 4\n"},
+        {{"1", "2", "3", "4"}, 2, "(3 more levels" + more + "  1: 4\n"},
+        // Lines of a text count, and level 1 is shown even when it alone is longer.
+        {{"a", "1\n2\n3", "x"}, 4, "(2 more levels" + more + "  1: x\n"},
+        {{"a", "1\n2\n3", "x"}, 5, "  3: a\n  2: 1\n     2\n     3\n  1: x\n"},
+        {{"a", "1\n2\n3"}, 2, "(1 more level; .stack shows it)\n  1: 1\n     2\n     3\n"},
+        // A level whose text could not be made: level 1 is named apart, any other ends the
+        // levels shown.
+        {{"a", "b", nullptr}, 5, "  3: a\n  2: b\n", true},
+        {{"a", nullptr, "c"}, 5, "(2 more levels" + more + "  1: c\n"},
+    };
+    for (const TopCase& c : cases) {
+        const size_t depth = c.texts.size();
+        const StackTop top =
+            TopOfStack(depth, c.lines, [&](size_t level) -> std::optional<std::string> {
+                const char* text = c.texts[depth - level];
+                if (!text) return std::nullopt;
+                return FormatLevel(level, depth, text);
+            });
+        std::string shown = top.leftOut ? LeftOutLevelsLine(top.leftOut) : "";
+        for (const std::string& level : top.levels) shown += level;
+        EXPECT_EQ(shown, c.shown) << c.lines << " lines for " << c.texts.back();
+        EXPECT_EQ(top.levelOneMissing, c.levelOneMissing) << c.shown;
+    }
+}
+
+TEST(InteractiveText, ADeepStackAsksOnlyForTheLevelsThatFit) {
+    size_t asked = 0;
+    const StackTop top = TopOfStack(1000000, 21, [&](size_t level) -> std::optional<std::string> {
+        ++asked;
+        return FormatLevel(level, 1000000, "x");
+    });
+    EXPECT_EQ(asked, 21u);  // the 21st is the one that no longer fits
+    EXPECT_EQ(top.leftOut, 999980u);
+    ASSERT_EQ(top.levels.size(), 20u);
+    EXPECT_EQ(top.levels.front(), "     20: x\n");
+}
+
 TEST(InteractiveText, ControlCharactersCannotReachTheTerminal) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"\"x\x1b[31my\"", "\"x^[[31my\""},
@@ -80,6 +131,8 @@ TEST(InteractiveText, EntriesAskForAnEntryLineOrAMoveInTheHistory) {
         {". redo", Kind::Run, ". redo"},
         {" .new", Kind::New, ""},
         {".new 1", Kind::Run, ".new 1"},
+        {" .stack ", Kind::WholeStack, ""},
+        {".stack 1", Kind::Run, ".stack 1"},
     };
     for (const auto& [line, kind, text] : cases) {
         const Entry entry = ClassifyEntry(line);
@@ -326,6 +379,36 @@ TEST(InteractiveTerminal, LongLinesOfAnyCharacters) {
     EXPECT_TRUE(terminal.Enter(string + " 1\r").ends_with("\n  2: " + string + "\n  1: 1\n> "));
     // Bytes that are not UTF-8 do no harm either.
     EXPECT_TRUE(terminal.Enter("\"\xFF\xC3\" 2\r").ends_with("\n  1: 2\n> "));
+}
+
+// A stack deeper than the terminal: the levels that fit, whatever the depth, and all of
+// them on request.
+TEST(InteractiveTerminal, ADeepStackShowsWhatFitsTheTerminalAndStackShowsTheRest) {
+    TerminalSession terminal;  // 24 lines: 21 for the stack
+    ASSERT_TRUE(terminal.Upto(kBannerEnd));
+    const std::string deep = terminal.Enter("1 1000 for k k next\r");
+    EXPECT_TRUE(deep.starts_with(
+        "1 1000 for k k next\n(980 more levels; .stack shows them)\n  20: 981\n  19: 982\n"))
+        << deep;
+    EXPECT_TRUE(deep.ends_with("\n   1: 1000\n> ")) << deep;
+    EXPECT_EQ(std::ranges::count(deep, '\n'), 22);
+
+    terminal.Resize(10, 80);  // readline draws the prompt again
+    const std::string dropped = terminal.Enter("drop\r");
+    EXPECT_TRUE(
+        dropped.ends_with("drop\n(993 more levels; .stack shows them)\n"
+                          "  6: 994\n  5: 995\n  4: 996\n  3: 997\n  2: 998\n"
+                          "  1: 999\n> "))
+        << dropped;
+
+    const std::string all = terminal.Enter(".stack\r");
+    EXPECT_TRUE(all.starts_with(".stack\n999: 1\n998: 2\n")) << all.substr(0, 40);
+    EXPECT_TRUE(all.ends_with("\n  1: 999\n> "));
+    EXPECT_EQ(std::ranges::count(all, '\n'), 1000);
+    EXPECT_EQ(terminal.Enter("1 0 /\r"),
+              "1 0 /\n(993 more levels; .stack shows them)\n"
+              "  6: 994\n  5: 995\n  4: 996\n  3: 997\n  2: 998\n  1: 999\n"
+              "/ error:  Division by zero.\n> ");
 }
 
 // A level whose text does not fit in memory (a list of two million handles to one

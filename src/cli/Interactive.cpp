@@ -1,6 +1,7 @@
 #include "cli/Interactive.h"
 
 #include <iostream>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "cli/TerminalPlatform.h"
 #include "cli/TerminalText.h"
 #include "engine/Execute.h"
+#include "platform/MemoryBudget.h"
 
 namespace tarsel::cli {
 namespace {
@@ -27,9 +29,39 @@ constexpr std::string_view kBanner =
 // never held as one text.
 constexpr size_t kPrintPiece = size_t{1} << 16;
 
-// The stack, then the status line: `notice` if there is one, else the error of the last
-// line; nothing when all is well.
+// Below the stack, the status line and the prompt; above it, the line just entered.
+constexpr size_t kLinesBesideTheStack = 3;
+
+// The status line: `notice` if there is one, else the error of the last line; nothing
+// when all is well.
+std::string StatusLine(const Session& session, const std::string& notice) {
+    const std::string status = notice.empty() ? session.ErrorLine() : notice;
+    return status.empty() ? std::string{} : TerminalSafe(status) + '\n';
+}
+
+// After each line: the levels that fit the terminal, then the status line.
 void ShowState(LineEditor& terminal, const Session& session, const std::string& notice = {}) {
+    const size_t depth = session.Doc().Depth();
+    const size_t rows = terminal.Rows();
+    const size_t lines = rows > kLinesBesideTheStack + 2 ? rows - kLinesBesideTheStack : 2;
+    const StackTop top = TopOfStack(depth, lines, [&](size_t level) -> std::optional<std::string> {
+        try {
+            return FormatLevel(level, depth, session.LevelText(level));
+        } catch (const std::bad_alloc&) {
+            ReleaseMemoryReserve();  // so that what follows can still be shown
+            return std::nullopt;
+        }
+    });
+    std::string shown = depth == 0 ? FormatStack({}) : std::string{};
+    if (top.leftOut != 0) shown += LeftOutLevelsLine(top.leftOut);
+    terminal.Print(shown);
+    for (const std::string& level : top.levels) terminal.Print(level);
+    shown = top.levelOneMissing ? UnwrittenLevelsNotice(1) + '\n' : std::string{};
+    terminal.Print(shown + StatusLine(session, notice));
+}
+
+// ".stack": every level, however deep the stack, then the status line.
+void ShowWholeStack(LineEditor& terminal, const Session& session) {
     const size_t depth = session.Doc().Depth();
     std::string shown = depth == 0 ? FormatStack({}) : std::string{};
     const size_t unwritten = session.WriteLevels([&](size_t level, const std::string& text) {
@@ -39,9 +71,7 @@ void ShowState(LineEditor& terminal, const Session& session, const std::string& 
         shown.clear();
     });
     if (unwritten != 0) shown += UnwrittenLevelsNotice(unwritten) + '\n';
-    const std::string status = notice.empty() ? session.ErrorLine() : notice;
-    if (!status.empty()) shown += TerminalSafe(status) + '\n';
-    terminal.Print(shown);
+    terminal.Print(shown + StatusLine(session, {}));
 }
 
 // Undo or redo: these move in the history without running an entry line.
@@ -148,6 +178,8 @@ int RunInteractive(const Options& options) {
             undo();
         } else if (entry.kind == Entry::Kind::Redo) {
             redo();
+        } else if (entry.kind == Entry::Kind::WholeStack) {
+            ShowWholeStack(editor, session);
         } else if (entry.kind == Entry::Kind::New) {
             session.Document().NewDocument(options.thousands);
             ShowState(editor, session);

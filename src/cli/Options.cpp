@@ -128,14 +128,16 @@ Tarsel, a programmable RPN calculator, in the terminal.
 
 Without -e and with a terminal on standard input, tarsel-cli is interactive: type an
 entry line (numbers, names, commands, programs) and press Enter; the stack is shown
-after each line with level 1 at the bottom, and the status line shows the error of a
-line that failed (the stack is then as it was before the line).
+after each line with level 1 at the bottom, as many levels as fit the terminal (a line
+above them counts the rest), and the status line shows the error of a line that failed
+(the stack is then as it was before the line).
   Enter on an empty line   duplicates level 1
   Tab                      completes command names
   Up/Down                  entry history
   .undo  or Alt+U          undo the last line (the stack as it was before it)
   .redo  or Alt+R          redo what was undone
   .new                     start afresh: empty stack, no variables, default modes
+  .stack                   show every level of the stack
   Ctrl+C                   stops a running line (error 20); otherwise clears the input
   off  or Ctrl+D           ends the calculator
 

@@ -91,11 +91,10 @@ std::string Session::ErrorLine() const {
 std::size_t Session::WriteLevels(
     const std::function<void(std::size_t level, const std::string& text)>& write) const {
     const CDocData& doc = document_.Data();
-    const TextForm form = plain_ ? TextForm::Plain : TextForm::Display;
     std::size_t level = doc.Depth();
     try {
         for (const CItem& item : doc.Stack()) {
-            write(level, item ? ToUtf8(item->ToText(form)) : std::string{});
+            write(level, TextOf(item));
             --level;
         }
     } catch (const std::bad_alloc&) {
@@ -105,6 +104,15 @@ std::size_t Session::WriteLevels(
         return level;
     }
     return 0;
+}
+
+std::string Session::LevelText(std::size_t level) const {
+    return TextOf(document_.Data().Level(level));
+}
+
+std::string Session::TextOf(const CItem& item) const {
+    return item ? ToUtf8(item->ToText(plain_ ? TextForm::Plain : TextForm::Display))
+                : std::string{};
 }
 
 std::string UnwrittenLevelsNotice(std::size_t level) {

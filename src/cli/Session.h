@@ -37,11 +37,16 @@ public:
     // at which memory ran out; neither it nor any level after it, down to 1, was written.
     std::size_t WriteLevels(
         const std::function<void(std::size_t level, const std::string& text)>& write) const;
+    // The text of stack level `level` (1 to the depth) in the form the options chose. Throws
+    // std::bad_alloc when it does not fit in memory.
+    std::string LevelText(std::size_t level) const;
     CDocData& Doc() { return document_.Data(); }
     const CDocData& Doc() const { return document_.Data(); }
     CTarselDoc& Document() { return document_; }
 
 private:
+    std::string TextOf(const CItem& item) const;
+
     CTarselDoc document_;
     bool plain_;
 };

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -413,6 +414,17 @@ void LineEditor::Print(std::string_view text) {
     std::FILE* out = rl_outstream ? rl_outstream : stdout;
     std::fwrite(text.data(), 1, text.size(), out);
     std::fflush(out);
+}
+
+size_t LineEditor::Rows() const {
+    // Asked each time rather than remembered: the window may have been resized while a
+    // line ran, when readline was not listening.
+    for (std::FILE* stream :
+         {rl_outstream ? rl_outstream : stdout, rl_instream ? rl_instream : stdin}) {
+        winsize size{};
+        if (ioctl(fileno(stream), TIOCGWINSZ, &size) == 0 && size.ws_row > 0) return size.ws_row;
+    }
+    return 24;
 }
 
 bool LineEditor::TakeInterrupt() {

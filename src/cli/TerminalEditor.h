@@ -60,6 +60,9 @@ public:
     // only the actions of bound keys may write: their output goes above the prompt.
     void Print(std::string_view text);
 
+    // How many lines the terminal shows now; 24 when it does not say.
+    size_t Rows() const;
+
     // True when Ctrl+C was pressed since the last line was read or since the last call:
     // the terminal has then echoed "^C" where the cursor stood.
     bool TakeInterrupt();

@@ -112,6 +112,36 @@ std::string FormatLevel(size_t level, size_t depth, std::string_view text) {
     return out;
 }
 
+StackTop TopOfStack(size_t depth, size_t lines,
+                    const std::function<std::optional<std::string>(size_t level)>& labelled) {
+    StackTop top;
+    size_t used = 0;
+    size_t level = 1;
+    for (; level <= depth; ++level) {
+        std::optional<std::string> text = labelled(level);
+        if (!text) {
+            if (level > 1) break;
+            top.levelOneMissing = true;
+            continue;
+        }
+        const auto textLines = static_cast<size_t>(std::ranges::count(*text, '\n'));
+        // Below the deepest level, room stays for the line that counts those left out.
+        const size_t countingLine = level < depth ? 1 : 0;
+        if (level > 1 && used + textLines + countingLine > lines) break;
+        used += textLines;
+        top.levels.push_back(std::move(*text));
+    }
+    top.leftOut = depth - (level - 1);
+    std::ranges::reverse(top.levels);
+    return top;
+}
+
+std::string LeftOutLevelsLine(size_t count) {
+    // Short, so that a narrow terminal keeps it on one line.
+    return "(" + std::to_string(count) +
+           (count == 1 ? " more level; .stack shows it)\n" : " more levels; .stack shows them)\n");
+}
+
 std::string FormatChoices(const std::vector<std::string>& items, int preselected) {
     const size_t width = std::max<size_t>(2, std::to_string(items.size()).size());
     std::string out;
@@ -150,6 +180,7 @@ Entry ClassifyEntry(std::string_view line) {
     if (word == ".undo") return {Entry::Kind::Undo, {}};
     if (word == ".redo") return {Entry::Kind::Redo, {}};
     if (word == ".new") return {Entry::Kind::New, {}};
+    if (word == ".stack") return {Entry::Kind::WholeStack, {}};
     return {Entry::Kind::Run, std::string(line)};
 }
 
