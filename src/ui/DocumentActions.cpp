@@ -50,7 +50,7 @@ void DocumentActions::Warn(const QString& message) {
     QMessageBox::warning(window_, QStringLiteral("Tarsel"), message);
 }
 
-void DocumentActions::MaybeSaveThen(std::function<void()> proceed) {
+void DocumentActions::MaybeSaveThen(std::function<void()> proceed, bool mayAsk) {
     const QString& path = engine_.State().path;
     switch (CloseActionFor(engine_.State().modified, !path.isEmpty(), IsOn(setting::kAutoSave))) {
         case CloseAction::Proceed:
@@ -61,6 +61,7 @@ void DocumentActions::MaybeSaveThen(std::function<void()> proceed) {
             SaveTo(path, std::move(proceed));
             return;
         case CloseAction::Ask:
+            if (!mayAsk) return proceed();
             break;
     }
     const auto answer = QMessageBox::question(

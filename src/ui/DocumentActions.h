@@ -33,9 +33,10 @@ public:
     void ExportHp48();
 
     // Before the document is closed or replaced: with "AutoSave" on, saves a titled document
-    // and drops an untitled one silently; otherwise asks "Save changes to ...?". `proceed`
-    // runs when the way is clear; nothing runs after Cancel or a failed save.
-    void MaybeSaveThen(std::function<void()> proceed);
+    // and drops an untitled one silently; otherwise asks "Save changes to ...?", or, when
+    // `mayAsk` is false, lets the changes go unasked. `proceed` runs when the way is clear;
+    // nothing runs after Cancel or a failed save.
+    void MaybeSaveThen(std::function<void()> proceed, bool mayAsk = true);
 
     // The document's title: its file name, or "Untitled".
     QString Title() const;

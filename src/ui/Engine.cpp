@@ -1,5 +1,7 @@
 #include "ui/Engine.h"
 
+#include <QEventLoop>
+
 #include "platform/CalculationThread.h"
 #include "platform/Platform.h"
 #include "ui/QtPlatform.h"
@@ -63,6 +65,15 @@ ViewState Engine::SafeState() {
 void Engine::ApplyState(const ViewState& state) {
     state_ = state;
     emit stateChanged();
+}
+
+void Engine::WaitUntilIdle() {
+    if (!IsBusy()) return;
+    QEventLoop loop;
+    connect(this, &Engine::busyChanged, &loop, [&loop](bool busy) {
+        if (!busy) loop.quit();
+    });
+    loop.exec();
 }
 
 void Engine::BeginJob() {

@@ -44,6 +44,8 @@ public:
                QObject* receiver);
 
     bool IsBusy() const { return outstanding_ > 0; }
+    // Returns once no job of the user's is left, the window's events handled meanwhile.
+    void WaitUntilIdle();
     const ViewState& State() const { return state_; }
     // How many levels each new state brings along for the stack display.
     void SetPageLevels(int levels) { pageLevels_.store(levels); }

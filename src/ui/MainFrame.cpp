@@ -374,7 +374,18 @@ void CMainFrame::SaveLayout() {
     if (!isMinimized() && !isMaximized()) WriteWindowRectangle(geometry());
 }
 
+bool CMainFrame::EndOfDesktopSession(bool mayAsk) {
+    Stop();
+    engine_.WaitUntilIdle();
+    bool cleared = false;
+    documents_->MaybeSaveThen([&cleared] { cleared = true; }, mayAsk);
+    engine_.WaitUntilIdle();  // a save reports when it has ended
+    if (cleared) sessionEndAnswer_ = engine_.State().generation;
+    return cleared;
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (sessionEndAnswer_ == engine_.State().generation && !engine_.IsBusy()) closeApproved_ = true;
     if (closeApproved_) {
         SaveLayout();
         event->accept();

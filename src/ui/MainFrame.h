@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <optional>
 
 #include "ui/CustomTool.h"
 #include "ui/Menus.h"
@@ -58,6 +59,12 @@ public:
     void ShowContextHelp();
     // A second start of the program asked for this window.
     void BringToFront();
+    // The desktop session is ending, and its manager asks for unsaved work to be kept (the
+    // only time it lets clients ask). The running line is stopped, then the unsaved-changes
+    // rule runs as for a close, asking only when `mayAsk`. False after Cancel or a failed
+    // save: the session should go on. The window's own close at the end keeps the answer
+    // instead of asking again, as long as nothing has happened since.
+    bool EndOfDesktopSession(bool mayAsk);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -94,8 +101,9 @@ private:
     QList<QAction*> recentActions_;
     CustomToolList customTools_;
     bool shown_ = false;
-    bool closePending_ = false;   // close once the running line has ended
-    bool closeApproved_ = false;  // the unsaved-changes question has been settled
+    bool closePending_ = false;                // close once the running line has ended
+    bool closeApproved_ = false;               // the unsaved-changes question has been settled
+    std::optional<quint64> sessionEndAnswer_;  // the state that the session's end settled
 };
 
 }  // namespace tarsel::ui

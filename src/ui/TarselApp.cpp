@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QSessionManager>
 #include <cstdio>
 #include <new>
 
@@ -97,6 +98,15 @@ int RunApplication(int argc, char** argv) {
         std::fprintf(stderr, "tarsel: %s\n", problem.c_str());
     // Every window listens, so that a later start finds it once the user turns the
     // setting on.
+    // The unsaved-changes question at the end of the desktop session is asked while the
+    // session manager lets the window ask, not once it is ending the session.
+    QObject::connect(
+        &application, &QGuiApplication::commitDataRequest, &frame,
+        [&frame](QSessionManager& manager) {
+            if (!frame.EndOfDesktopSession(manager.allowsInteraction())) manager.cancel();
+            manager.release();
+        },
+        Qt::DirectConnection);
     InstanceServer instances;
     QObject::connect(&instances, &InstanceServer::activationRequested, &frame,
                      &CMainFrame::BringToFront);

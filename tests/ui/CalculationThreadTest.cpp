@@ -8,6 +8,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "WindowFixture.h"
 #include "ui/ProgramDialogs.h"
@@ -115,22 +118,37 @@ TEST_F(CalculationThreadTest, KeysTypedDuringALineTakeEffectAfterIt) {
     EXPECT_EQ(Entry()->text(), QString());
 }
 
-TEST_F(CalculationThreadTest, ClosingStopsTheLineThenAsksAboutChanges) {
-    Entry()->setText(QStringLiteral("do 0 until 0 end"));
-    QTest::keyClick(Entry(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Frame().Status().ShowsStop(); }, 2000));
-    bool asked = false;
-    AnswerNextDialog([&asked](QWidget* dialog) {
-        auto* box = qobject_cast<QMessageBox*>(dialog);
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->text(), QStringLiteral("Save changes to Untitled?"));
-        asked = true;
-        box->button(QMessageBox::No)->click();
-    });
-    Frame().close();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !Frame().isVisible(); }, 5000));
-    EXPECT_TRUE(asked);
-    EXPECT_FALSE(TheEngine().IsBusy());
+// Closing the window and the end of the desktop session both stop an endless line first,
+// then ask about the changes.
+TEST_F(CalculationThreadTest, ClosingOrTheSessionsEndStopsTheLineThenAsksAboutChanges) {
+    const std::vector<std::pair<const char*, std::function<bool(CMainFrame&)>>> ends = {
+        {"close",
+         [](CMainFrame& frame) {
+             frame.close();
+             return QTest::qWaitFor([&frame] { return !frame.isVisible(); }, 5000);
+         }},
+        {"session end", [](CMainFrame& frame) { return frame.EndOfDesktopSession(true); }},
+    };
+    for (const auto& [name, end] : ends) {
+        SCOPED_TRACE(name);
+        CloseWindow();
+        OpenWindow();
+        Entry()->setText(QStringLiteral("do 0 until 0 end"));
+        QTest::keyClick(Entry(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Frame().Status().ShowsStop(); }, 2000));
+        bool asked = false;
+        AnswerNextDialog([&asked](QWidget* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->text(), QStringLiteral("Save changes to Untitled?"));
+            asked = true;
+            box->button(QMessageBox::No)->click();
+        });
+        EXPECT_TRUE(end(Frame()));
+        EXPECT_TRUE(asked);
+        EXPECT_FALSE(TheEngine().IsBusy());
+        EXPECT_EQ(Status(), QStringLiteral("DO error:  Calculation stopped at user's request."));
+    }
 }
 
 // The calculation thread's stack holds far deeper recursion than a main thread's 1000

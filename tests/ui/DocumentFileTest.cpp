@@ -161,5 +161,60 @@ TEST_F(DocumentFileTest, Hp48ImportTellsWhatItRefusesAndWarnsAbout) {
     }
 }
 
+// The end of the desktop session: the question comes while the session manager lets the
+// window ask, Cancel keeps the session going, and the window's close at the end keeps the
+// answer unless something happened since.
+TEST_F(DocumentFileTest, TheDesktopSessionsEndAsksAboutChangesOnceAndCancelKeepsThem) {
+    Enter(QStringLiteral("1"));
+    bool ended = true;
+    EXPECT_EQ(Answering({QMessageBox::Cancel}, [&] { ended = Frame().EndOfDesktopSession(true); }),
+              QStringList{"Save changes to Untitled?"});
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(Stack(), QStringList{"1"});
+
+    EXPECT_EQ(Answering({QMessageBox::No}, [&] { ended = Frame().EndOfDesktopSession(true); }),
+              QStringList{"Save changes to Untitled?"});
+    EXPECT_TRUE(ended);
+    // A line since the answer (a cancelled session end goes on) is asked about again.
+    Enter(QStringLiteral("2"));
+    EXPECT_EQ(Answering({QMessageBox::Cancel}, [&] { Frame().close(); }),
+              QStringList{"Save changes to Untitled?"});
+    EXPECT_TRUE(Frame().isVisible());
+
+    Answering({QMessageBox::No}, [&] { ended = Frame().EndOfDesktopSession(true); });
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(Answering({QMessageBox::No}, [&] { Frame().close(); }).isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Frame().isVisible(); }, 2000));
+}
+
+TEST_F(DocumentFileTest, TheDesktopSessionsEndSavesWhatTheRulesSave) {
+    Enter(QStringLiteral("6"));
+    SaveAs(PathOf("end.TRS"));
+    Enter(QStringLiteral("7"));
+    bool ended = false;
+    EXPECT_EQ(Answering({QMessageBox::Yes}, [&] { ended = Frame().EndOfDesktopSession(true); }),
+              QStringList{"Save changes to end.TRS?"});
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Tarsel - end.TRS"));
+
+    // When the session manager lets nobody ask, AutoSave still saves a titled document,
+    // and without it the changes go unasked rather than holding the session up.
+    Enter(QStringLiteral("8"));
+    EXPECT_TRUE(Answering({QMessageBox::Yes}, [&] {
+                    ended = Frame().EndOfDesktopSession(false);
+                }).isEmpty());
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Tarsel - end.TRS *"));
+    WriteSetting(setting::kAutoSave, 1);
+    EXPECT_TRUE(Answering({QMessageBox::Yes}, [&] {
+                    ended = Frame().EndOfDesktopSession(false);
+                }).isEmpty());
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Tarsel - end.TRS"));
+    Frame().Documents().OpenFile(PathOf("end.TRS"));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Stack(), (QStringList{"6", "7", "8"}));
+}
+
 }  // namespace
 }  // namespace tarsel::ui::testing
