@@ -52,12 +52,12 @@ void ShowState(LineEditor& terminal, const Session& session, const std::string& 
             return std::nullopt;
         }
     });
-    std::string shown = depth == 0 ? FormatStack({}) : std::string{};
-    if (top.leftOut != 0) shown += LeftOutLevelsLine(top.leftOut);
-    terminal.Print(shown);
+    std::string above = depth == 0 ? FormatStack({}) : std::string{};
+    if (top.leftOut != 0) above += LeftOutLevelsLine(top.leftOut);
+    terminal.Print(above);
     for (const std::string& level : top.levels) terminal.Print(level);
-    shown = top.levelOneMissing ? UnwrittenLevelsNotice(1) + '\n' : std::string{};
-    terminal.Print(shown + StatusLine(session, notice));
+    const std::string missing = top.levelOneMissing ? UnwrittenLevelsNotice(1) + '\n' : "";
+    terminal.Print(missing + StatusLine(session, notice));
 }
 
 // ".stack": every level, however deep the stack, then the status line.

@@ -96,8 +96,6 @@ int RunApplication(int argc, char** argv) {
     if (const std::string problem = LimitMemoryFromEnvironment(kWindowMemoryHeadroom);
         !problem.empty())
         std::fprintf(stderr, "tarsel: %s\n", problem.c_str());
-    // Every window listens, so that a later start finds it once the user turns the
-    // setting on.
     // The unsaved-changes question at the end of the desktop session is asked while the
     // session manager lets the window ask, not once it is ending the session.
     QObject::connect(
@@ -107,6 +105,8 @@ int RunApplication(int argc, char** argv) {
             manager.release();
         },
         Qt::DirectConnection);
+    // Every window listens, so that a later start finds it once the user turns the
+    // setting on.
     InstanceServer instances;
     QObject::connect(&instances, &InstanceServer::activationRequested, &frame,
                      &CMainFrame::BringToFront);
