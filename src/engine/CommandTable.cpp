@@ -263,6 +263,26 @@ const CCommandBase* FindCommand(TextView name) {
 
 namespace {
 
+// A break request is taken by asking, before a command changes the stack.
+[[gnu::always_inline]] inline void ThrowIfAbortRequested(const CCommandBase& command) {
+    if (GetPlatform().IsAbortRequested()) [[unlikely]]
+        throw xCommand(kErrUserAbort, command.GetName());
+}
+
+// Called in a handler: the exception being handled fails the command under its name (the
+// floating-point flags cleared), and running out of memory is error 19; any other
+// exception goes on as it is.
+[[noreturn, gnu::noinline]] void FailUnderName(const CCommandBase& command) {
+    try {
+        throw;
+    } catch (const xCommand& error) {
+        ClearFloatingPointStatus();
+        throw xCommand(error.GetErrorNumber(), command.GetName());
+    } catch (const std::bad_alloc&) {
+        RaiseOutOfMemory(command.GetName());
+    }
+}
+
 // What DispatchCommand makes of a failure of a command that RunOnRealsInPlace runs: the
 // arguments leave the stack, then the exception being handled, or else the raised
 // floating-point flags, fail the command under its name.
@@ -273,11 +293,8 @@ namespace {
         if (const std::exception_ptr failure = std::current_exception())
             std::rethrow_exception(failure);
         RaiseFloatingPointError(RaisedErrorFlags());
-    } catch (const xCommand& error) {
-        ClearFloatingPointStatus();
-        throw xCommand(error.GetErrorNumber(), command.GetName());
-    } catch (const std::bad_alloc&) {
-        RaiseOutOfMemory(command.GetName());
+    } catch (...) {
+        FailUnderName(command);
     }
 }
 
@@ -298,8 +315,7 @@ bool ApplyInPlace(const CCommandBase& command, Function function) {
     if (!last) return false;
     for (int a = 0; a < N; ++a)
         if (!last[a] || last[a]->GetClassId() != ClassId::Real) return false;
-    // The request is taken by asking: answered here as DispatchCommand answers it.
-    if (GetPlatform().IsAbortRequested()) throw xCommand(kErrUserAbort, command.GetName());
+    ThrowIfAbortRequested(command);
     double value = 0.0;
     try {
         if constexpr (N == 1)
@@ -330,7 +346,7 @@ bool CCommandBase::ApplyOnRealsInPlace() const {
 }
 
 void DispatchCommand(const CCommandBase& command) {
-    if (GetPlatform().IsAbortRequested()) throw xCommand(kErrUserAbort, command.GetName());
+    ThrowIfAbortRequested(command);
     CDocData& doc = CurrentDoc();
     if (doc.Depth() < static_cast<size_t>(command.GetArity()))
         throw xCommand(kErrTooFewArguments, command.GetName());
@@ -338,11 +354,8 @@ void DispatchCommand(const CCommandBase& command) {
         CItem result = command.Execute();
         CheckFloatingPointStatus();
         if (command.PushesResult() && result) doc.Push(std::move(result));
-    } catch (const xCommand& error) {
-        ClearFloatingPointStatus();
-        throw xCommand(error.GetErrorNumber(), command.GetName());
-    } catch (const std::bad_alloc&) {
-        RaiseOutOfMemory(command.GetName());
+    } catch (...) {
+        FailUnderName(command);
     }
 }
 

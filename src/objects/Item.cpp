@@ -149,10 +149,6 @@ namespace {
 bool g_draining = false;
 std::vector<CBaseStackObject*>* g_pending = nullptr;
 
-}  // namespace
-
-namespace {
-
 // An object that may hold handles: what its destruction releases is queued, not recursed
 // into.
 [[gnu::noinline]] void DestroyComposite(CBaseStackObject* object) {
