@@ -56,7 +56,10 @@ QString HelpText() {
         "\n"
         "Qt's own options, such as -platform or -style, are understood as well.\n"
         "Type an entry line and press Enter; Ctrl+Break or the Stop button in the status\n"
-        "line stops a long calculation. tarsel-cli is the same calculator in a terminal.\n");
+        "line stops a long calculation. SIGTERM, SIGINT and SIGHUP end the window without\n"
+        "a question: a running line is stopped, AutoSave saves a titled document (other\n"
+        "unsaved changes are not kept) and the layout is kept; a second signal ends it at\n"
+        "once. tarsel-cli is the same calculator in a terminal.\n");
 }
 
 }  // namespace tarsel::ui

@@ -384,6 +384,12 @@ bool CMainFrame::EndOfDesktopSession(bool mayAsk) {
     return cleared;
 }
 
+bool CMainFrame::EndFromOutside() {
+    if (!EndOfDesktopSession(false)) return false;
+    SaveLayout();
+    return true;
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (sessionEndAnswer_ == engine_.State().generation && !engine_.IsBusy()) closeApproved_ = true;
     if (closeApproved_) {

@@ -65,6 +65,11 @@ public:
     // save: the session should go on. The window's own close at the end keeps the answer
     // instead of asking again, as long as nothing has happened since.
     bool EndOfDesktopSession(bool mayAsk);
+    // The program is asked from outside to end (SIGTERM, SIGINT, SIGHUP), maybe with nobody
+    // there to answer: as at the end of a desktop session that lets nobody ask, then the
+    // layout is kept. True when the program may end now, whatever dialog is open; false
+    // when a save failed, and the window stays with the work.
+    bool EndFromOutside();
 
 protected:
     void showEvent(QShowEvent* event) override;

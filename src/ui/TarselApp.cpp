@@ -5,6 +5,7 @@
 #include <QSessionManager>
 #include <cstdio>
 #include <new>
+#include <utility>
 
 #include "objects/Locale.h"
 #include "platform/MemoryBudget.h"
@@ -16,6 +17,7 @@
 #include "ui/QtPlatform.h"
 #include "ui/Settings.h"
 #include "ui/SingleInstance.h"
+#include "ui/TerminationSignals.h"
 #include "units/UnitDatabase.h"
 
 namespace tarsel::ui {
@@ -105,6 +107,18 @@ int RunApplication(int argc, char** argv) {
             manager.release();
         },
         Qt::DirectConnection);
+    // A signal to end (from `kill`, a system's shutdown, Ctrl+C in the terminal that
+    // started the window) ends it as a session's end that lets nobody ask. It ends from
+    // whatever dialog is open: exit leaves the dialogs' loops too, where a close would be
+    // refused.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, &frame,
+                     [&frame, &termination, ending = false](int) mutable {
+                         if (std::exchange(ending, true)) return;
+                         if (frame.EndFromOutside()) return QApplication::exit(0);
+                         ending = false;
+                         termination.Arm();
+                     });
     // Every window listens, so that a later start finds it once the user turns the
     // setting on.
     InstanceServer instances;

@@ -216,5 +216,39 @@ TEST_F(DocumentFileTest, TheDesktopSessionsEndSavesWhatTheRulesSave) {
     EXPECT_EQ(Stack(), (QStringList{"6", "7", "8"}));
 }
 
+// Asked to end from outside (a signal), the window asks nothing: AutoSave still saves a
+// titled document and the layout is kept; a save that fails keeps the window and the work.
+TEST_F(DocumentFileTest, AnEndFromOutsideSavesByTheRulesOrStaysWithTheWork) {
+    WriteSetting(setting::kAutoSave, 1);
+    std::filesystem::create_directory(folder_ / "gone");
+    Enter(QStringLiteral("1"));
+    SaveAs(QString::fromStdString((folder_ / "gone" / "doc.TRS").string()));
+    std::filesystem::remove_all(folder_ / "gone");
+    Enter(QStringLiteral("2"));
+    bool ended = true;
+    EXPECT_EQ(Answering({QMessageBox::Ok}, [&] { ended = Frame().EndFromOutside(); }),
+              QStringList{"Failed to save document."});
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(Stack(), (QStringList{"1", "2"}));
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Tarsel - doc.TRS *"));
+
+    SaveAs(PathOf("kept.TRS"));
+    Enter(QStringLiteral("3"));
+    const QRect placed(QPoint(30, 40), QSize(640, 480));
+    Frame().setGeometry(placed);
+    EXPECT_TRUE(
+        Answering({QMessageBox::Cancel}, [&] { ended = Frame().EndFromOutside(); }).isEmpty());
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(ReadWindowRectangle({}), placed);
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Tarsel - kept.TRS"));
+    Enter(QStringLiteral("clear"));
+    WriteSetting(setting::kAutoSave, 0);
+    EXPECT_EQ(
+        Answering({QMessageBox::No}, [this] { Frame().Documents().OpenFile(PathOf("kept.TRS")); }),
+        QStringList{"Save changes to kept.TRS?"});
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Stack(), (QStringList{"1", "2", "3"}));
+}
+
 }  // namespace
 }  // namespace tarsel::ui::testing
