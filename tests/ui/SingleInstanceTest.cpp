@@ -5,13 +5,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <future>
 
+#include "ProgramHome.h"
 #include "ui/SingleInstance.h"
 
 namespace tarsel::ui::testing {
@@ -68,27 +68,15 @@ TEST(SingleInstanceTest, TheSocketLivesInTheUsersRuntimeFolder) {
 // The real program: with "Single Instance" on, the second start ends at once and leaves the
 // first window running.
 TEST(SingleInstanceTest, TheSecondProgramEndsAndTheFirstStays) {
-    const QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    {
-        QSettings settings(home.filePath(QStringLiteral("config/Tarsel.ini")), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("Settings/Single Instance"), 1);
-    }
-    const auto start = [&](QProcess& process) {
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(TARSEL_WINDOW_PROGRAM), {QStringLiteral("-ini")});
-        ASSERT_TRUE(process.waitForStarted());
-    };
+    const ProgramHome home;
+    QSettings(home.SettingsFile(), QSettings::IniFormat)
+        .setValue(QStringLiteral("Settings/Single Instance"), 1);
     QProcess first;
-    start(first);
-    const QString socket = home.filePath(QStringLiteral("tarsel-instance"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(socket); }, 30000));
+    home.Start(first);
+    ASSERT_TRUE(home.WaitUntilListening());
 
     QProcess second;
-    start(second);
+    home.Start(second);
     ASSERT_TRUE(second.waitForFinished(30000));
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(first.state(), QProcess::Running);

@@ -2,13 +2,11 @@
 // fatal again; and the real program, sent SIGTERM, ends in order and keeps its layout.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
-#include <QTest>
 #include <csignal>
 
+#include "ProgramHome.h"
 #include "ui/TerminationSignals.h"
 
 namespace tarsel::ui::testing {
@@ -48,24 +46,15 @@ TEST(TerminationTest, ASignalArrivesOnTheEventLoopAndTheNextIsFatalUntilArmed) {
 // The real program, sent SIGTERM as `kill` or a shutdown sends it: it ends normally and
 // writes its layout, as a close does.
 TEST(TerminationTest, TheProgramSentSigtermEndsInOrder) {
-    const QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const ProgramHome home;
     QProcess program;
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(TARSEL_WINDOW_PROGRAM), {QStringLiteral("-ini")});
-    ASSERT_TRUE(program.waitForStarted());
-    // The window listens once it is shown and its handlers are in place.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return QFile::exists(home.filePath(QStringLiteral("tarsel-instance"))); }, 30000));
+    home.Start(program);
+    ASSERT_TRUE(home.WaitUntilListening());
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
-    const QSettings settings(home.filePath(QStringLiteral("config/Tarsel.ini")),
-                             QSettings::IniFormat);
+    const QSettings settings(home.SettingsFile(), QSettings::IniFormat);
     EXPECT_TRUE(settings.contains(QStringLiteral("Position/Left")))
         << settings.allKeys().join(u' ').toStdString();
 }
