@@ -21,6 +21,7 @@
 #include "cli/EntryHistory.h"
 #include "cli/TerminalText.h"
 #include "platform/Platform.h"
+#include "platform/SignalHandlerScope.h"
 
 namespace tarsel::cli {
 namespace {
@@ -64,28 +65,6 @@ void ForgetInterrupt() {
     ClearAbortRequest();
     if (g_endRequested) RequestAbort();
 }
-
-// Installs a handler for one signal for as long as it lives. A signal that the program
-// was started to ignore stays ignored, as in readline and the shells.
-class SignalHandlerScope {
-public:
-    SignalHandlerScope(int signal, void (*handler)(int)) : signal_(signal) {
-        sigaction(signal_, nullptr, &previous_);
-        if (previous_.sa_handler == SIG_IGN) return;
-        struct sigaction action {};
-        action.sa_handler = handler;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        sigaction(signal_, &action, &previous_);
-    }
-    ~SignalHandlerScope() { sigaction(signal_, &previous_, nullptr); }
-    SignalHandlerScope(const SignalHandlerScope&) = delete;
-    SignalHandlerScope& operator=(const SignalHandlerScope&) = delete;
-
-private:
-    int signal_;
-    struct sigaction previous_ {};
-};
 
 std::string WordBreaks(char16_t listSeparator) {
     // Blanks and the characters that open or close an object end a command name; the

@@ -5,7 +5,6 @@
 #include <QSessionManager>
 #include <cstdio>
 #include <new>
-#include <utility>
 
 #include "objects/Locale.h"
 #include "platform/MemoryBudget.h"
@@ -113,10 +112,8 @@ int RunApplication(int argc, char** argv) {
     // refused.
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::received, &frame,
-                     [&frame, &termination, ending = false](int) mutable {
-                         if (std::exchange(ending, true)) return;
+                     [&frame, &termination](int) {
                          if (frame.EndFromOutside()) return QApplication::exit(0);
-                         ending = false;
                          termination.Arm();
                      });
     // Every window listens, so that a later start finds it once the user turns the

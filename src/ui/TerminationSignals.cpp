@@ -23,23 +23,6 @@ void OnSignal(int signal) {
     errno = savedErrno;
 }
 
-void Install(int signal) {
-    struct sigaction action {};
-    action.sa_handler = &OnSignal;
-    sigemptyset(&action.sa_mask);
-    // Reset to the default by its own delivery: a second one before the event loop has
-    // seen the first still ends the program.
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
-    sigaction(signal, &action, nullptr);
-}
-
-void SetDefault(int signal) {
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
-}
-
 }  // namespace
 
 TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
@@ -48,34 +31,32 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
     signalPipe = pipe_[1];
     notifier_ = new QSocketNotifier(pipe_[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::Deliver);
-    for (const int signal : kSignals) {
-        Caught caught{signal, {}};
-        sigaction(signal, nullptr, &caught.previous);
-        if (caught.previous.sa_handler != SIG_IGN) caught_.push_back(caught);
-    }
     Arm();
 }
 
 TerminationSignals::~TerminationSignals() {
-    for (const Caught& caught : caught_) sigaction(caught.signal, &caught.previous, nullptr);
+    Disarm();
     if (pipe_[0] == -1) return;
     signalPipe = -1;
-    delete notifier_;
+    delete notifier_;  // before its descriptor closes
     ::close(pipe_[0]);
     ::close(pipe_[1]);
 }
 
 void TerminationSignals::Arm() {
-    for (const Caught& caught : caught_) Install(caught.signal);
+    // Reset to the default by its own delivery: a second one before the event loop has
+    // seen the first still ends the program.
+    for (size_t i = 0; i < kSignals.size(); ++i)
+        if (!caught_[i]) caught_[i].emplace(kSignals[i], &OnSignal, SA_RESTART | SA_RESETHAND);
 }
 
 void TerminationSignals::Disarm() {
-    for (const Caught& caught : caught_) SetDefault(caught.signal);
+    for (std::optional<SignalHandlerScope>& caught : caught_) caught.reset();
 }
 
 void TerminationSignals::Deliver() {
     unsigned char byte = 0;
-    if (::read(pipe_[0], &byte, 1) != 1) return;
+    if (::read(pipe_[0], &byte, 1) != 1 || !Armed()) return;
     Disarm();
     emit received(byte);
 }

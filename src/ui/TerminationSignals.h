@@ -5,8 +5,9 @@
 
 #include <QObject>
 #include <array>
-#include <csignal>
-#include <vector>
+#include <optional>
+
+#include "platform/SignalHandlerScope.h"
 
 class QSocketNotifier;
 
@@ -23,8 +24,8 @@ public:
     TerminationSignals(const TerminationSignals&) = delete;
     TerminationSignals& operator=(const TerminationSignals&) = delete;
 
-    // Once one has been received, the next ends the program at once, in case the orderly
-    // end hangs; Arm catches them again when the program goes on instead.
+    // Once one has been received, nothing more is: the next ends the program at once, in
+    // case the orderly end hangs. Arm catches them again when the program goes on instead.
     void Arm();
 
 signals:
@@ -33,14 +34,11 @@ signals:
 private:
     void Deliver();
     void Disarm();
+    bool Armed() const { return caught_.front().has_value(); }
 
-    struct Caught {
-        int signal;
-        struct sigaction previous;
-    };
     std::array<int, 2> pipe_{-1, -1};
     QSocketNotifier* notifier_ = nullptr;
-    std::vector<Caught> caught_;
+    std::array<std::optional<SignalHandlerScope>, 3> caught_;  // armed while they are there
 };
 
 }  // namespace tarsel::ui
