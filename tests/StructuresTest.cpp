@@ -141,8 +141,9 @@ TEST_F(CalculatorTest, StructuresSurviveTheArchive) {
     }
 }
 
-std::vector<std::uint8_t> Bytes(std::initializer_list<int> values, std::string_view ascii = {},
-                                std::initializer_list<int> after = {}) {
+std::vector<std::uint8_t> RecordBytes(std::initializer_list<int> values,
+                                      std::string_view ascii = {},
+                                      std::initializer_list<int> after = {}) {
     std::vector<std::uint8_t> bytes(values.begin(), values.end());
     bytes.insert(bytes.end(), ascii.begin(), ascii.end());
     bytes.insert(bytes.end(), after.begin(), after.end());
@@ -152,18 +153,18 @@ std::vector<std::uint8_t> Bytes(std::initializer_list<int> values, std::string_v
 TEST_F(CalculatorTest, CountedLoopRecordsOfBothSchemas) {
     CArchiveWriter writer;
     writer.WriteItem(ParseOne(u"for k 2 step"));
-    EXPECT_EQ(
-        writer.Bytes(),
-        Bytes({0xFF, 0xFF, 2, 0, 11, 0}, "CForProgram",
-              {0, 0, 0, 0, 1, 0, 0, 0,    0xFF, 0xFE, 0xFF, 1, 'k', 0,  // kind, has step, name
-               0, 0, 0, 0, 0, 0, 0, 0x40, 0,    0,    0,    0}));       // step 2, empty body
+    EXPECT_EQ(writer.Bytes(),
+              RecordBytes(
+                  {0xFF, 0xFF, 2, 0, 11, 0}, "CForProgram",
+                  {0, 0, 0, 0, 1, 0, 0, 0,    0xFF, 0xFE, 0xFF, 1, 'k', 0,  // kind, has step, name
+                   0, 0, 0, 0, 0, 0, 0, 0x40, 0,    0,    0,    0}));       // step 2, empty body
 
     // The first schema has no step field: the loop counts by 1.
     std::vector<std::uint8_t> old =
-        Bytes({0xFF, 0xFF, 1, 0, 11, 0}, "CForProgram",
-              {1, 0, 0, 0, 0,    0,    0, 0, 0xFF, 0xFE, 0xFF, 0,  // start
-               1, 0, 0, 0, 0xFF, 0xFF, 1, 0, 5,    0});
-    const std::vector<std::uint8_t> real = Bytes({}, "CReal", {0, 0, 0, 0, 0, 0, 0x1C, 0x40});
+        RecordBytes({0xFF, 0xFF, 1, 0, 11, 0}, "CForProgram",
+                    {1, 0, 0, 0, 0,    0,    0, 0, 0xFF, 0xFE, 0xFF, 0,  // start
+                     1, 0, 0, 0, 0xFF, 0xFF, 1, 0, 5,    0});
+    const std::vector<std::uint8_t> real = RecordBytes({}, "CReal", {0, 0, 0, 0, 0, 0, 0x1C, 0x40});
     old.insert(old.end(), real.begin(), real.end());
     CArchiveReader reader(old);
     const CItem loop = reader.ReadItem();
