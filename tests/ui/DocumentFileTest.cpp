@@ -1,5 +1,6 @@
 // The File menu's side of documents: the title, the unsaved-changes question and the
 // AutoSave rule, and problems with files told to the user.
+#include <QAbstractItemView>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -36,6 +37,11 @@ protected:
             ASSERT_NE(files, nullptr);
             auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(name, nullptr);
+            // A user's typing deselects the file the dialog started on, but only while the
+            // name field has the focus, which an offscreen dialog's need not have: accept
+            // would take that file instead of the name typed. (Deselecting empties the name
+            // field, so it comes first.)
+            for (auto* view : files->findChildren<QAbstractItemView*>()) view->clearSelection();
             name->setText(file);
             static_cast<QDialog*>(files)->accept();
         });
@@ -91,6 +97,20 @@ TEST_F(DocumentFileTest, SavingNamesTheDocumentAndRepairsADoubledExtension) {
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(Stack(), (QStringList{"1", "2"}));
     EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Tarsel - calc.TRS"));
+}
+
+TEST_F(DocumentFileTest, SavingUnderAnotherNameKeepsTheFirstFileAsItWas) {
+    Enter(QStringLiteral("1"));
+    SaveAs(PathOf("first.TRS"));
+    Enter(QStringLiteral("2"));
+    SaveAs(PathOf("second.TRS"));
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Tarsel - second.TRS"));
+    Frame().Documents().OpenFile(PathOf("first.TRS"));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Stack(), QStringList{"1"});
+    Frame().Documents().OpenFile(PathOf("second.TRS"));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Stack(), (QStringList{"1", "2"}));
 }
 
 TEST_F(DocumentFileTest, AutoSaveSavesTitledAndDropsUntitledDocumentsWithoutAsking) {
