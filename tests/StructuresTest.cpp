@@ -2,6 +2,7 @@
 // (which only documents bring in), the break key in loops, and nesting limits.
 #include <cmath>
 
+#include "ByteBuilder.h"
 #include "Fixture.h"
 #include "objects/Archive.h"
 #include "objects/Real.h"
@@ -141,31 +142,28 @@ TEST_F(CalculatorTest, StructuresSurviveTheArchive) {
     }
 }
 
-std::vector<std::uint8_t> RecordBytes(std::initializer_list<int> values,
-                                      std::string_view ascii = {},
-                                      std::initializer_list<int> after = {}) {
-    std::vector<std::uint8_t> bytes(values.begin(), values.end());
-    bytes.insert(bytes.end(), ascii.begin(), ascii.end());
-    bytes.insert(bytes.end(), after.begin(), after.end());
-    return bytes;
-}
-
 TEST_F(CalculatorTest, CountedLoopRecordsOfBothSchemas) {
     CArchiveWriter writer;
     writer.WriteItem(ParseOne(u"for k 2 step"));
-    EXPECT_EQ(writer.Bytes(),
-              RecordBytes(
-                  {0xFF, 0xFF, 2, 0, 11, 0}, "CForProgram",
-                  {0, 0, 0, 0, 1, 0, 0, 0,    0xFF, 0xFE, 0xFF, 1, 'k', 0,  // kind, has step, name
-                   0, 0, 0, 0, 0, 0, 0, 0x40, 0,    0,    0,    0}));       // step 2, empty body
+    EXPECT_EQ(writer.Bytes(), ByteBuilder{}
+                                  .NewClass("CForProgram", 2)
+                                  .Dword(0)  // kind: for
+                                  .Dword(1)  // has a step
+                                  .Wide(u"k")
+                                  .Double(2)
+                                  .Dword(0)  // empty body
+                                  .bytes);
 
     // The first schema has no step field: the loop counts by 1.
-    std::vector<std::uint8_t> old =
-        RecordBytes({0xFF, 0xFF, 1, 0, 11, 0}, "CForProgram",
-                    {1, 0, 0, 0, 0,    0,    0, 0, 0xFF, 0xFE, 0xFF, 0,  // start
-                     1, 0, 0, 0, 0xFF, 0xFF, 1, 0, 5,    0});
-    const std::vector<std::uint8_t> real = RecordBytes({}, "CReal", {0, 0, 0, 0, 0, 0, 0x1C, 0x40});
-    old.insert(old.end(), real.begin(), real.end());
+    const Bytes old = ByteBuilder{}
+                          .NewClass("CForProgram", 1)
+                          .Dword(1)  // kind: start
+                          .Dword(0)  // no step
+                          .Wide(u"")
+                          .Dword(1)  // a body of one real
+                          .NewClass("CReal")
+                          .Double(7)
+                          .bytes;
     CArchiveReader reader(old);
     const CItem loop = reader.ReadItem();
     ASSERT_TRUE(As<CForProgram>(loop));
