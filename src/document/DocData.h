@@ -122,6 +122,18 @@ public:
         SetLocal(entry, CItem::Real(value));
         return value;
     }
+    // Stores a real into the local variable that `name` finds, taking the value in place
+    // as IncrementLocal does; false, with nothing changed, where that does not apply (then
+    // StoreVariable does the store).
+    bool StoreRealInPlace(const CName& name, double value) {
+        const CItem& current = FindVariable(name);
+        const CName* entry = name.variable_;
+        if (!entry || entry->localFrame_ != localFrame_) return false;
+        const auto* real = As<CReal>(current);
+        if (!real || real->RefCount() != 1) return false;
+        const_cast<CReal*>(real)->SetValue(value);
+        return true;
+    }
     bool PurgeGlobal(TextView name);
 
     // ---- undo history: snapshots of the stack, oldest first. A snapshot is a copy of the

@@ -133,6 +133,10 @@ public:
     // takes an argument's place there, without popping and pushing, and the answer is
     // true. False, with nothing changed, where that does not apply.
     bool RunOnRealsInPlace() const { return (real_ || realPair_) && ApplyOnRealsInPlace(); }
+    // The number function that real arguments choose, when it is one (of one argument or
+    // of two, by the arity); null otherwise.
+    double (*RealFunction() const)(double) { return real_; }
+    double (*RealPairFunction() const)(double, double) { return realPair_; }
 
 private:
     bool ApplyOnRealsInPlace() const;
@@ -174,6 +178,9 @@ public:
         return name.commandTable_ == serial_ ? name.command_ : FindAndRemember(name);
     }
     size_t Count() const { return commands_.size(); }
+    // Tells this table from those of other documents: what a name found in another table
+    // may no longer mean here.
+    std::uint32_t Serial() const { return serial_; }
     const CCommandBase& At(size_t index) const { return commands_[index]; }
 
 private:

@@ -71,8 +71,10 @@ Text CIfProgram::ToText(TextForm form) const {
 
 void CIfProgram::Run() const {
     if (kind_ != kIfErrKind) {
-        EvaluateItems(condition_);
-        EvaluateItems(PopCondition() ? then_ : else_);
+        if (RunCondition(condition_, conditionPlan_))
+            RunItems(then_, thenPlan_);
+        else
+            RunItems(else_, elsePlan_);
         return;
     }
     bool trapped = false;

@@ -21,8 +21,13 @@ public:
     CIfProgram() : CBaseProgram(kClassId) {}
     CIfProgram(std::int32_t kind, CItemList condition, CItemList thenBranch, CItemList elseBranch);
 
+    std::int32_t GetKind() const { return kind_; }
     const CItemList& Condition() const { return condition_; }
     const CItemList& ThenBranch() const { return then_; }
+    const CItemList& ElseBranch() const { return else_; }
+    const PlanSlot& ConditionPlan() const { return conditionPlan_; }
+    const PlanSlot& ThenPlan() const { return thenPlan_; }
+    const PlanSlot& ElsePlan() const { return elsePlan_; }
 
     const ClassRecord& GetClassRecord() const override { return kRecord; }
     void Store(CArchiveWriter& archive) const override;
@@ -37,6 +42,9 @@ private:
     CItemList condition_;
     CItemList then_;
     CItemList else_;
+    PlanSlot conditionPlan_;
+    PlanSlot thenPlan_;
+    PlanSlot elsePlan_;
 };
 
 // Condition/action pairs tried in order (each a CIfProgram, whose kind and else branch

@@ -52,9 +52,8 @@ Text CDoProgram::ToText(TextForm form) const {
 void CDoProgram::Run() const {
     do {
         ThrowIfAbortRequested(*this);
-        EvaluateItems(body_);
-        EvaluateItems(test_);
-    } while (!PopCondition());
+        RunItems(body_, bodyPlan_);
+    } while (!RunCondition(test_, testPlan_));
 }
 
 CItem BuildDo(std::span<const CItem> items) {
@@ -81,10 +80,9 @@ Text CWhileProgram::ToText(TextForm form) const {
 
 void CWhileProgram::Run() const {
     for (;;) {
-        EvaluateItems(test_);
-        if (!PopCondition()) return;
+        if (!RunCondition(test_, testPlan_)) return;
         ThrowIfAbortRequested(*this);
-        EvaluateItems(body_);
+        RunItems(body_, bodyPlan_);
     }
 }
 
@@ -152,31 +150,41 @@ bool CForProgram::InRange(double counter, double end) const {
     return step_ > 0 ? std::islessequal(counter, end) : std::isgreaterequal(counter, end);
 }
 
-void CForProgram::Run() const {
+std::pair<double, double> PopLoopBounds() {
     if (CurrentDoc().Depth() < 2) throw xCommand(kErrTooFewArguments);
     const double end = PopStructureReal();
     const double start = PopStructureReal();
+    return {start, end};
+}
+
+void CForProgram::Run() const {
+    const auto [start, end] = PopLoopBounds();
+    const auto body = [this] { RunItems(body_, bodyPlan_); };
+    Count(start, end, body);
+}
+
+void CForProgram::Count(double start, double end, BodyRef body) const {
     if (kind_ == kStartKind) {
-        RunStart(start, end);
+        RunStart(start, end, body);
     } else {
-        RunFor(start, end);
+        RunFor(start, end, body);
     }
 }
 
 // The counter of a "start" loop belongs to the run, so a program that recurses
 // through the same loop keeps each run's count apart.
-void CForProgram::RunStart(double start, double end) const {
+void CForProgram::RunStart(double start, double end, BodyRef body) const {
     double counter = start;
-    EvaluateItems(body_);
+    body();
     counter += step_;
     while (InRange(counter, end)) {
         ThrowIfAbortRequested(*this);
-        EvaluateItems(body_);
+        body();
         counter += step_;
     }
 }
 
-void CForProgram::RunFor(double start, double end) const {
+void CForProgram::RunFor(double start, double end, BodyRef body) const {
     CDocData& doc = CurrentDoc();
     // The only binding the loop gives back when it ends is the one its counter hid.
     const CItem hidden = doc.FindLocal(name_);
@@ -185,7 +193,7 @@ void CForProgram::RunFor(double start, double end) const {
     const std::uint32_t hash = HashText(name_);
     while (InRange(counter, end)) {
         ThrowIfAbortRequested(*this);
-        EvaluateItems(body_);
+        body();
         // The body may have stored into the counter: count on from what it holds now.
         const std::optional<double> next = doc.IncrementLocal(name_, hash, step_);
         if (!next) throw xCommand(kErrBadArgumentType);
@@ -264,6 +272,13 @@ Text CLocalProgram::ToText(TextForm form) const {
 void CLocalProgram::Run() const {
     CDocData& doc = CurrentDoc();
     if (doc.Depth() < names_.Count()) throw xCommand(kErrTooFewArguments);
+    const auto take = [&] { return doc.Pop(); };
+    const auto body = [&] { ExecuteProgram(Body()); };
+    RunWith(take, body);
+}
+
+void CLocalProgram::RunWith(FunctionRef<CItem()> take, BodyRef body) const {
+    CDocData& doc = CurrentDoc();
     // A frame that an error leaves stays as the error left it; only the frame's own
     // bookkeeping goes.
     struct Frame {
@@ -275,8 +290,8 @@ void CLocalProgram::Run() const {
         }
     } frame{doc};
     for (size_t i = names_.Count(); i-- > 0;)
-        doc.BindLocal(static_cast<const CName&>(*names_[i]), doc.Pop());
-    ExecuteProgram(static_cast<const CBaseProgram&>(*body_));
+        doc.BindLocal(static_cast<const CName&>(*names_[i]), take());
+    body();
     doc.CloseLocalFrame(frame.opened);
     frame.closed = true;
 }

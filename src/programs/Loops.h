@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 
 #include "programs/Program.h"
 
@@ -24,6 +25,11 @@ public:
         NestAround(body_);
     }
 
+    const CItemList& Test() const { return test_; }
+    const CItemList& Body() const { return body_; }
+    const PlanSlot& TestPlan() const { return testPlan_; }
+    const PlanSlot& BodyPlan() const { return bodyPlan_; }
+
     const ClassRecord& GetClassRecord() const override { return Derived::kRecord; }
     void Store(CArchiveWriter& archive) const override {
         archive.WriteItemList(test_);
@@ -40,6 +46,8 @@ public:
 protected:
     CItemList test_;
     CItemList body_;
+    PlanSlot testPlan_;
+    PlanSlot bodyPlan_;
 };
 
 // Runs the body, then the test, until the test gives a true condition.
@@ -78,6 +86,10 @@ public:
     CForProgram(Kind kind, bool hasStep, double step, Text name, CItemList body);
 
     double GetStep() const { return step_; }
+    const CItemList& Body() const { return body_; }
+    const PlanSlot& BodyPlan() const { return bodyPlan_; }
+    // The loop between bounds already taken, `body` running the body on each pass.
+    void Count(double start, double end, BodyRef body) const;
 
     const ClassRecord& GetClassRecord() const override { return kRecord; }
     void Store(CArchiveWriter& archive) const override;
@@ -89,8 +101,8 @@ public:
     Text GetLabel() const override;
 
 private:
-    void RunStart(double start, double end) const;
-    void RunFor(double start, double end) const;
+    void RunStart(double start, double end, BodyRef body) const;
+    void RunFor(double start, double end, BodyRef body) const;
     bool InRange(double counter, double end) const;
 
     Kind kind_ = kForKind;
@@ -98,6 +110,7 @@ private:
     double step_ = 1.0;
     Text name_;
     CItemList body_;
+    PlanSlot bodyPlan_;
 };
 
 // Takes one object from the stack for each name, binds them as local variables and
@@ -121,10 +134,19 @@ public:
     void Run() const override;
     Text GetLabel() const override;
 
+    size_t NameCount() const { return names_.Count(); }
+    const CProgram& Body() const { return static_cast<const CProgram&>(*body_); }
+    // Binds the names, the last first, to what `take` gives, then runs `body` in the
+    // frame of the locals. Run takes from the stack and runs the body program.
+    void RunWith(FunctionRef<CItem()> take, BodyRef body) const;
+
 private:
     CItemList names_;
     CItem body_;
 };
+
+// The bounds of a counted loop, taken from levels 2 and 1 (start and end).
+std::pair<double, double> PopLoopBounds();
 
 // Builders of the structures from their keyword runs, opener and closer included.
 CItem BuildDo(std::span<const CItem> items);

@@ -51,7 +51,7 @@ Text CProgram::ToText(TextForm form) const {
 }
 
 void CProgram::Run() const {
-    EvaluateItems(items_);
+    RunItems(items_, plan_);
 }
 
 CItem ParseProgram(TextView text) {
@@ -147,11 +147,24 @@ void ThrowUserAbort(const CBaseProgram& program) {
 }
 
 void ExecuteProgram(const CBaseProgram& program) {
+    const auto run = [&] { program.Run(); };
+    ExecuteAs(program, run);
+}
+
+void ExecuteAs(const CBaseProgram& program, BodyRef run) {
     ThrowIfAbortRequested(program);
     try {
         NestingGuard guard(CurrentDoc().NestingDepth(), EvaluationNestingLimit());
-        program.Run();
+        run();
         CheckFloatingPointStatus();
+    } catch (...) {
+        FailAsProgram(program);
+    }
+}
+
+void FailAsProgram(const CBaseProgram& program) {
+    try {
+        throw;
     } catch (const xCommand& error) {
         ClearFloatingPointStatus();
         if (!error.GetCommandName().empty()) throw;

@@ -2,9 +2,12 @@
 // sequence is evaluated, the program runner, and the assembly of structures.
 #pragma once
 
+#include <utility>
+
 #include "objects/Archive.h"
 #include "objects/Item.h"
 #include "platform/Platform.h"
+#include "programs/Plan.h"
 
 namespace tarsel {
 
@@ -35,6 +38,7 @@ public:
     }
 
     const CItemList& Items() const { return items_; }
+    const PlanSlot& Plan() const { return plan_; }
 
     const ClassRecord& GetClassRecord() const override { return kRecord; }
     void Store(CArchiveWriter& archive) const override;
@@ -46,6 +50,7 @@ public:
 
 private:
     CItemList items_;
+    PlanSlot plan_;
 };
 
 // Text from "<<" to the matching ">>" (the closing brackets may be missing).
@@ -59,6 +64,30 @@ void EvaluateItems(const CItemList& items);
 // Runs a program or structure with the break poll, the floating-point check and error
 // labelling (an error without a command name takes the program's label).
 void ExecuteProgram(const CBaseProgram& program);
+// Called in a handler: what ExecuteProgram makes of the exception being handled (the
+// floating-point flags cleared, an error without a command name under the program's
+// label, running out of memory as error 19).
+[[noreturn]] void FailAsProgram(const CBaseProgram& program);
+
+// A callable passed down without a copy or an allocation (the lambda it is made from
+// must outlive it): the bodies of loops and the like.
+template <class Signature>
+class FunctionRef;
+template <class R, class... Args>
+class FunctionRef<R(Args...)> {
+public:
+    template <class F>
+    FunctionRef(const F& function)  // NOLINT: made in place from the lambda of the call
+        : function_(&function), call_([](const void* f, Args... args) -> R {
+              return (*static_cast<const F*>(f))(std::forward<Args>(args)...);
+          }) {}
+    R operator()(Args... args) const { return call_(function_, std::forward<Args>(args)...); }
+
+private:
+    const void* function_;
+    R (*call_)(const void*, Args...);
+};
+using BodyRef = FunctionRef<void()>;
 
 // Takes a real from level 1 for a structure: error 5 when the stack is empty, error 1
 // when level 1 is not a real (which then stays).
@@ -107,6 +136,9 @@ inline void ThrowIfAbortRequested(const CBaseProgram& program) {
     if (GetPlatform().IsAbortRequested()) [[unlikely]]
         ThrowUserAbort(program);
 }
+
+// Runs `run` as ExecuteProgram runs `program`'s own Run.
+void ExecuteAs(const CBaseProgram& program, BodyRef run);
 
 // Replaces keyword-delimited runs of `items` by structure objects, innermost first.
 void AssembleStructures(CItemList& items);

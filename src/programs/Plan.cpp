@@ -1,0 +1,594 @@
+#include "programs/Plan.h"
+
+#include <array>
+#include <cmath>
+#include <new>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "document/DocData.h"
+#include "engine/CommandTable.h"
+#include "engine/Error.h"
+#include "objects/ObjectList.h"
+#include "objects/Real.h"
+#include "objects/Strings.h"
+#include "platform/Platform.h"
+#include "programs/Conditionals.h"
+#include "programs/Loops.h"
+#include "programs/Program.h"
+
+namespace tarsel {
+
+namespace {
+
+bool g_plansEnabled = true;
+
+enum class StepKind : std::uint8_t {
+    kItem,      // evaluated by the item rule
+    kReal,      // a real literal
+    kVariable,  // a name that is no command: a variable's value, or else the item rule
+    kApply1,    // a command with a number function for a real argument
+    kApply2,    // a command with a number function for two real arguments
+    kDup,
+    kDrop,
+    kSwap,
+    kOver,
+    kGet,    // a list's real element at a real position
+    kStore,  // a quoted name and `sto`
+    kIf,     // the structures whose clauses share the pending reals of the items around
+    kWhile,
+    kCount,
+    kLocal,
+};
+
+// One item of a list, or a quoted name and `sto`, resolved.
+struct Step {
+    StepKind kind = StepKind::kItem;
+    std::uint8_t span = 1;  // items the step stands for
+    union {
+        double value = 0.0;              // kReal
+        double (*real)(double);          // kApply1
+        double (*pair)(double, double);  // kApply2
+    };
+    // The real of kReal, the name of kVariable and kStore, the structure of a structure's
+    // step.
+    const CBaseStackObject* object = nullptr;
+    const CCommandBase* command = nullptr;  // every command step
+
+    const CName& Name() const { return static_cast<const CName&>(*object); }
+    template <class T>
+    const T& Structure() const {
+        return static_cast<const T&>(*object);
+    }
+};
+
+// The stack commands a plan runs itself, by name.
+constexpr std::pair<std::u16string_view, StepKind> kStackSteps[] = {
+    {u"dup", StepKind::kDup},   {u"drop", StepKind::kDrop}, {u"swap", StepKind::kSwap},
+    {u"over", StepKind::kOver}, {u"get", StepKind::kGet},
+};
+
+const CName* UnquotedName(const CItem& item) {
+    const auto* name = As<CName>(item);
+    return name && !name->IsQuoted() ? name : nullptr;
+}
+
+Step CommandStep(const CCommandBase& command) {
+    Step step;
+    step.command = &command;
+    if (command.RealFunction()) {
+        step.kind = StepKind::kApply1;
+        step.real = command.RealFunction();
+        return step;
+    }
+    if (command.RealPairFunction()) {
+        step.kind = StepKind::kApply2;
+        step.pair = command.RealPairFunction();
+        return step;
+    }
+    for (const auto& [text, kind] : kStackSteps)
+        if (command.GetName() == text) step.kind = kind;
+    return step;
+}
+
+StepKind StructureStep(const CBaseStackObject& object) {
+    switch (object.GetClassId()) {
+        case ClassId::IfProgram:
+            return static_cast<const CIfProgram&>(object).GetKind() == CIfProgram::kIfErrKind
+                       ? StepKind::kItem
+                       : StepKind::kIf;
+        case ClassId::WhileProgram:
+            return StepKind::kWhile;
+        case ClassId::ForProgram:
+            return StepKind::kCount;
+        case ClassId::LocalProgram:
+            return StepKind::kLocal;
+        default:
+            return StepKind::kItem;
+    }
+}
+
+Step StepFor(const CItemList& items, size_t i, const CCommandList& commands) {
+    const CItem& item = items[i];
+    Step step;
+    if (const auto* real = As<CReal>(item)) {
+        step.kind = StepKind::kReal;
+        step.value = real->Value();
+        step.object = real;
+    } else if (const CName* name = UnquotedName(item)) {
+        if (const CCommandBase* command = commands.Find(*name)) return CommandStep(*command);
+        step.kind = StepKind::kVariable;
+        step.object = name;
+    } else if (const auto* quoted = As<CName>(item)) {
+        const CName* next = i + 1 < items.Count() ? UnquotedName(items[i + 1]) : nullptr;
+        const CCommandBase* command = next ? commands.Find(*next) : nullptr;
+        if (command && command->GetName() == u"sto") {
+            step.kind = StepKind::kStore;
+            step.span = 2;
+            step.object = quoted;
+            step.command = command;
+        }
+    } else {
+        step.kind = StructureStep(*item);
+        step.object = item.Get();
+    }
+    return step;
+}
+
+}  // namespace
+
+class ClausePlan {
+public:
+    ClausePlan(const CItemList& items, const CCommandList& commands)
+        : commandTable_(commands.Serial()) {
+        steps_.resize(items.Count());
+        for (size_t i = 0; i < items.Count(); ++i) steps_[i] = StepFor(items, i, commands);
+    }
+
+    std::uint32_t CommandTable() const { return commandTable_; }
+    const Step& At(size_t index) const { return steps_[index]; }
+
+private:
+    std::uint32_t commandTable_;
+    std::vector<Step> steps_;
+};
+
+PlanSlot::PlanSlot() = default;
+PlanSlot::~PlanSlot() = default;
+
+// Made when the list first runs, and again for another document's command table (the
+// commands a name means are part of the plan).
+const ClausePlan& PlanFor(const CItemList& items, const PlanSlot& slot, const CDocData& doc) {
+    const CCommandList& commands = doc.Commands();
+    if (slot.plan_ && slot.plan_->CommandTable() == commands.Serial()) [[likely]]
+        return *slot.plan_;
+    slot.plan_ = std::make_unique<ClausePlan>(items, commands);
+    return *slot.plan_;
+}
+
+namespace {
+
+// The reals that steps computed and that belong on the stack above its last level, oldest
+// first. Few are ever pending at once: between two items that need the stack there is
+// seldom more than a short expression.
+//
+// A real written in a program stays that object: it reaches the stack shared, as the item
+// rule would put it there, not copied (a loop that leaves a literal on the stack a million
+// times holds one real). Such a real is remembered by its address, so the programs whose
+// literals may be pending must outlive the area: the ones running hold themselves, and
+// the area keeps those that ran by name and returned.
+class PendingReals {
+public:
+    int Count() const { return count_; }
+    double Value(int below = 0) const { return values_[count_ - 1 - below]; }
+
+    void Push(double value, CDocData& doc, const CBaseStackObject* literal = nullptr) {
+        if (count_ == kCapacity) [[unlikely]]
+            FlushAll(doc);
+        values_[count_] = value;
+        literals_[count_++] = literal;
+    }
+    // Level 1 and the `arity - 1` levels under it give way to `value`.
+    void Replace(int arity, double value) {
+        count_ -= arity - 1;
+        values_[count_ - 1] = value;
+        literals_[count_ - 1] = nullptr;
+    }
+    double Pop() { return values_[--count_]; }
+    // Level 1 as an object on its own.
+    CItem TakeItem() {
+        --count_;
+        return ItemAt(count_);
+    }
+    void Swap() {
+        std::swap(values_[count_ - 1], values_[count_ - 2]);
+        std::swap(literals_[count_ - 1], literals_[count_ - 2]);
+    }
+    // Pushes a copy of level `level` (1 = last).
+    void Copy(int level, CDocData& doc) {
+        const int at = count_ - level;
+        Push(values_[at], doc, literals_[at]);
+    }
+    // Puts the reals on the stack, as the item rule would have left them.
+    void Flush(CDocData& doc) {
+        if (count_ != 0) FlushAll(doc);
+    }
+    // `program` ran by name on this area and returned: its literals may be pending.
+    void Keep(CItem program, CDocData& doc) {
+        for (int i = 0; i < keptCount_; ++i)
+            if (kept_[i].SameObject(program)) return;
+        if (keptCount_ == kKeptCapacity) [[unlikely]] {
+            FlushAll(doc);
+            for (CItem& kept : kept_) kept.Reset();
+            keptCount_ = 0;
+        }
+        kept_[keptCount_++] = std::move(program);
+    }
+
+private:
+    CItem ItemAt(int i) const {
+        return literals_[i] ? CItem::Share(*literals_[i]) : CItem::Real(values_[i]);
+    }
+    [[gnu::noinline]] void FlushAll(CDocData& doc) {
+        const int count = std::exchange(count_, 0);
+        for (int i = 0; i < count; ++i) doc.Push(ItemAt(i));
+    }
+
+    // Small: every structure that runs outside a plan holds an area on the C++ stack.
+    static constexpr int kCapacity = 6;
+    static constexpr int kKeptCapacity = 4;
+    std::array<double, kCapacity> values_;
+    std::array<const CBaseStackObject*, kCapacity> literals_;
+    std::array<CItem, kKeptCapacity> kept_;
+    int count_ = 0;
+    int keptCount_ = 0;
+};
+
+// Puts the pending reals on the stack as an error leaves the items. When memory has run
+// out, what does not fit is lost: the failed line gives the stack back.
+void FlushAfterError(PendingReals& pending, CDocData& doc) {
+    try {
+        pending.Flush(doc);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+// A command's break poll, taken where the command would have taken it: before it changes
+// anything. (The pending reals reach the stack as the error leaves the plan.)
+[[gnu::always_inline]] inline void PollAbort(const CCommandBase& command) {
+    if (GetPlatform().IsAbortRequested()) [[unlikely]]
+        throw xCommand(kErrUserAbort, command.GetName());
+}
+
+// A number function applied as RunOnRealsInPlace applies it, its break poll taken after
+// it (the function changes nothing, so no one can tell) and only when it succeeds: where
+// it fails, the ordinary way computes it again, takes the poll and fails as the command
+// does, so that the command is polled once either way.
+template <class Compute>
+[[gnu::always_inline]] inline bool Computed(const Step& step, Compute compute, double& value) {
+    try {
+        value = compute();
+    } catch (...) {
+        return false;
+    }
+    if (RaisedErrorFlags()) [[unlikely]]
+        return false;
+    PollAbort(*step.command);
+    return true;
+}
+
+// A command of two arguments whose first is the real on level 1, its second pending: the
+// result takes the first's place there when nothing else holds it, as it would in place.
+[[gnu::noinline]] bool ApplyOnLevelOne(const Step& step, PendingReals& pending, CDocData& doc) {
+    CItem* const last = doc.Stack().OwnedLast(1);
+    if (!last || !*last || (*last)->GetClassId() != ClassId::Real || (*last)->RefCount() != 1)
+        return false;
+    auto* first = static_cast<CReal*>(last->MakeUnique());
+    double value = 0.0;
+    if (!Computed(
+            step, [&] { return step.pair(first->Value(), pending.Value()); }, value))
+        return false;
+    first->SetValue(value);
+    pending.Pop();
+    return true;
+}
+
+[[gnu::always_inline]] inline bool Apply1(const Step& step, PendingReals& pending) {
+    double value = 0.0;
+    if (pending.Count() < 1) return false;
+    if (!Computed(
+            step, [&] { return step.real(pending.Value()); }, value))
+        return false;
+    pending.Replace(1, value);
+    return true;
+}
+
+[[gnu::always_inline]] inline bool Apply2(const Step& step, PendingReals& pending, CDocData& doc) {
+    double value = 0.0;
+    if (pending.Count() < 2) return pending.Count() == 1 && ApplyOnLevelOne(step, pending, doc);
+    if (!Computed(
+            step, [&] { return step.pair(pending.Value(1), pending.Value()); }, value))
+        return false;
+    pending.Replace(2, value);
+    return true;
+}
+
+// A variable's real goes pending; a program runs on the pending reals; any other plain
+// value goes on the stack as the item rule puts it there. Other programs, tags and names
+// without a variable take the ordinary way.
+void RunProgram(const CProgram& program, PendingReals& pending, CDocData& doc);
+
+[[gnu::noinline]] bool RecallObject(const CItem& value, PendingReals& pending, CDocData& doc) {
+    const ClassId id = value->GetClassId();
+    if (id == ClassId::Program) {
+        CItem program = value;  // the program may overwrite its variable
+        try {
+            RunProgram(static_cast<const CProgram&>(*program), pending, doc);
+        } catch (...) {
+            FlushAfterError(pending, doc);  // while its literals are there
+            throw;
+        }
+        pending.Keep(std::move(program), doc);
+        return true;
+    }
+    if (IsProgramClass(id) || id == ClassId::Tag) return false;
+    pending.Flush(doc);
+    doc.Push(value);
+    return true;
+}
+[[gnu::always_inline]] inline bool Recall(const Step& step, PendingReals& pending, CDocData& doc) {
+    const CItem& value = doc.FindVariable(step.Name());
+    if (!value) return false;
+    if (value->GetClassId() != ClassId::Real) return RecallObject(value, pending, doc);
+    pending.Push(static_cast<const CReal&>(*value).Value(), doc);
+    return true;
+}
+
+// `get` with the position pending and the list on level 1 under it.
+[[gnu::noinline]] bool Get(const Step& step, PendingReals& pending, CDocData& doc) {
+    if (pending.Count() != 1 || doc.Depth() == 0) return false;
+    const auto* list = As<CObjectList>(doc.Level(1));
+    if (!list) return false;
+    const double k = std::trunc(pending.Value());
+    const CItemList& elements = list->Items();
+    if (!(k >= 1.0 && k <= static_cast<double>(elements.Count()))) return false;
+    const CItem& element = elements[static_cast<size_t>(k) - 1];
+    if (!element || element->GetClassId() != ClassId::Real) return false;
+    PollAbort(*step.command);
+    pending.Replace(1, static_cast<const CReal&>(*element).Value());
+    doc.Stack().DropLast();
+    return true;
+}
+
+[[gnu::noinline]] bool Store(const Step& step, PendingReals& pending, CDocData& doc) {
+    if (pending.Count() == 0) return false;
+    if (GetPlatform().IsAbortRequested()) [[unlikely]] {
+        // `sto` stops with the name on the stack above the value.
+        pending.Flush(doc);
+        doc.Push(CItem::Share(step.Name()));
+        throw xCommand(kErrUserAbort, step.command->GetName());
+    }
+    const double value = pending.Pop();
+    if (doc.StoreRealInPlace(step.Name(), value)) return true;
+    try {
+        doc.StoreVariable(step.Name(), CItem::Real(value));
+    } catch (const xCommand& error) {
+        throw xCommand(error.GetErrorNumber(), step.command->GetName());
+    } catch (const std::bad_alloc&) {
+        RaiseOutOfMemory(step.command->GetName());
+    }
+    return true;
+}
+
+void RunPlan(const CItemList& items, const PlanSlot& slot, PendingReals& pending, CDocData& doc);
+
+// The condition of a structure: the last real pending, else level 1 as PopCondition
+// takes it.
+bool TakeCondition(const CItemList& items, const PlanSlot& slot, PendingReals& pending,
+                   CDocData& doc) {
+    RunPlan(items, slot, pending, doc);
+    return pending.Count() == 0 ? PopCondition() : pending.Pop() != 0.0;
+}
+
+// A program run by name, as ExecuteProgram runs it, on the pending reals of its caller.
+[[gnu::noinline]] void RunProgram(const CProgram& program, PendingReals& pending, CDocData& doc) {
+    const auto run = [&] { RunPlan(program.Items(), program.Plan(), pending, doc); };
+    ExecuteAs(program, run);
+}
+
+// "->" binds its names to the pending reals when there are enough of them, else to the
+// levels of the stack.
+[[gnu::noinline]] void RunLocal(const CLocalProgram& structure, PendingReals& pending,
+                                CDocData& doc) {
+    const auto run = [&] {
+        if (static_cast<size_t>(pending.Count()) < structure.NameCount()) {
+            pending.Flush(doc);
+            if (doc.Depth() < structure.NameCount()) throw xCommand(kErrTooFewArguments);
+        }
+        const auto take = [&] { return pending.Count() > 0 ? pending.TakeItem() : doc.Pop(); };
+        const auto body = [&] { RunProgram(structure.Body(), pending, doc); };
+        structure.RunWith(take, body);
+    };
+    ExecuteAs(structure, run);
+}
+
+[[gnu::noinline]] void RunIf(const CIfProgram& structure, PendingReals& pending, CDocData& doc) {
+    const auto run = [&] {
+        if (TakeCondition(structure.Condition(), structure.ConditionPlan(), pending, doc))
+            RunPlan(structure.ThenBranch(), structure.ThenPlan(), pending, doc);
+        else
+            RunPlan(structure.ElseBranch(), structure.ElsePlan(), pending, doc);
+    };
+    ExecuteAs(structure, run);
+}
+
+[[gnu::noinline]] void RunWhile(const CWhileProgram& structure, PendingReals& pending,
+                                CDocData& doc) {
+    const auto run = [&] {
+        while (TakeCondition(structure.Test(), structure.TestPlan(), pending, doc)) {
+            ThrowIfAbortRequested(structure);
+            RunPlan(structure.Body(), structure.BodyPlan(), pending, doc);
+        }
+    };
+    ExecuteAs(structure, run);
+}
+
+[[gnu::noinline]] void RunCount(const CForProgram& structure, PendingReals& pending,
+                                CDocData& doc) {
+    const auto run = [&] {
+        double start = 0.0;
+        double end = 0.0;
+        if (pending.Count() >= 2) {
+            end = pending.Pop();
+            start = pending.Pop();
+        } else {
+            pending.Flush(doc);
+            std::tie(start, end) = PopLoopBounds();
+        }
+        const auto body = [&] { RunPlan(structure.Body(), structure.BodyPlan(), pending, doc); };
+        structure.Count(start, end, body);
+    };
+    ExecuteAs(structure, run);
+}
+
+// dup, drop, swap and over on pending reals.
+bool Shuffle(const Step& step, PendingReals& pending, CDocData& doc) {
+    const bool onLevelOne = step.kind == StepKind::kDup || step.kind == StepKind::kDrop;
+    if (pending.Count() < (onLevelOne ? 1 : 2)) return false;
+    PollAbort(*step.command);
+    switch (step.kind) {
+        case StepKind::kDup:
+            pending.Copy(1, doc);
+            break;
+        case StepKind::kDrop:
+            pending.Pop();
+            break;
+        case StepKind::kSwap:
+            pending.Swap();
+            break;
+        default:
+            pending.Copy(2, doc);
+            break;
+    }
+    return true;
+}
+
+// TryStep for the steps of stack commands and structures.
+[[gnu::noinline]] bool TryOtherStep(const Step& step, PendingReals& pending, CDocData& doc) {
+    switch (step.kind) {
+        case StepKind::kItem:
+        case StepKind::kReal:
+        case StepKind::kVariable:
+        case StepKind::kApply1:
+        case StepKind::kApply2:
+            return false;
+        case StepKind::kDup:
+        case StepKind::kDrop:
+        case StepKind::kSwap:
+        case StepKind::kOver:
+            return Shuffle(step, pending, doc);
+        case StepKind::kGet:
+            return Get(step, pending, doc);
+        case StepKind::kStore:
+            return Store(step, pending, doc);
+        case StepKind::kIf:
+            RunIf(step.Structure<CIfProgram>(), pending, doc);
+            return true;
+        case StepKind::kWhile:
+            RunWhile(step.Structure<CWhileProgram>(), pending, doc);
+            return true;
+        case StepKind::kCount:
+            RunCount(step.Structure<CForProgram>(), pending, doc);
+            return true;
+        case StepKind::kLocal:
+            RunLocal(step.Structure<CLocalProgram>(), pending, doc);
+            return true;
+    }
+    return false;
+}
+
+// Runs one step without the stack where it can; false, with nothing changed, where the
+// step has to go the ordinary way.
+[[gnu::always_inline]] inline bool TryStep(const Step& step, PendingReals& pending, CDocData& doc) {
+    switch (step.kind) {
+        case StepKind::kItem:
+            return false;
+        case StepKind::kReal:
+            pending.Push(step.value, doc, step.object);
+            return true;
+        case StepKind::kVariable:
+            return Recall(step, pending, doc);
+        case StepKind::kApply1:
+            return Apply1(step, pending);
+        case StepKind::kApply2:
+            return Apply2(step, pending, doc);
+        default:
+            return TryOtherStep(step, pending, doc);
+    }
+}
+
+// The items of a step, the ordinary way.
+[[gnu::noinline]] void EvaluateStepItems(const CItemList& items, size_t first, const Step& step,
+                                         PendingReals& pending, CDocData& doc) {
+    pending.Flush(doc);
+    for (size_t i = first; i < first + step.span; ++i) EvaluateItem(items[i]);
+}
+
+// Runs the items and leaves their pending reals to the caller.
+void RunPlan(const CItemList& items, const PlanSlot& slot, PendingReals& pending, CDocData& doc) {
+    const size_t count = items.Count();
+    if (count == 0) return;
+    const ClausePlan& plan = PlanFor(items, slot, doc);
+    for (size_t i = 0; i < count;) {
+        const Step& step = plan.At(i);
+        if (!TryStep(step, pending, doc)) EvaluateStepItems(items, i, step, pending, doc);
+        i += step.span;
+    }
+}
+
+// Runs `run` with an area of pending reals, which reaches the stack afterwards, and also
+// when an error ends the run: the stack is then as the item rule would have left it.
+template <class Run>
+auto WithPendingReals(Run run) {
+    CDocData& doc = CurrentDoc();
+    PendingReals pending;
+    try {
+        auto result = run(pending, doc);
+        pending.Flush(doc);
+        return result;
+    } catch (...) {
+        FlushAfterError(pending, doc);
+        throw;
+    }
+}
+
+}  // namespace
+
+void RunItems(const CItemList& items, const PlanSlot& slot) {
+    if (!g_plansEnabled) return EvaluateItems(items);
+    WithPendingReals([&](PendingReals& pending, CDocData& doc) {
+        RunPlan(items, slot, pending, doc);
+        return true;
+    });
+}
+
+bool RunCondition(const CItemList& items, const PlanSlot& slot) {
+    if (!g_plansEnabled) {
+        EvaluateItems(items);
+        return PopCondition();
+    }
+    return WithPendingReals([&](PendingReals& pending, CDocData& doc) {
+        return TakeCondition(items, slot, pending, doc);
+    });
+}
+
+void SetPlansEnabled(bool enabled) {
+    g_plansEnabled = enabled;
+}
+
+bool PlansEnabled() {
+    return g_plansEnabled;
+}
+
+}  // namespace tarsel

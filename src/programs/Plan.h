@@ -1,0 +1,48 @@
+// Plans: the item lists of programs and structures resolved once, so that real work runs
+// without going through the stack. A plan knows each item's meaning (a real, a variable,
+// a command on reals, a stack command, `get`, a store into a quoted name, "if", "while",
+// a counted loop, "->") and keeps the numbers such items compute in a few pending reals
+// above the stack, which the structures inside the list and the programs it calls by name
+// share. Anything a plan cannot finish exactly as the item rule would (another object, an
+// error of the command) first puts the pending reals on the stack and then goes the
+// ordinary way; an error or break request that leaves the plan puts them there as it
+// goes. Results, errors and break polls are the same either way.
+#pragma once
+
+#include <memory>
+
+#include "objects/Item.h"
+
+namespace tarsel {
+
+class CDocData;
+class ClausePlan;
+
+// What a program or structure keeps beside each item list it runs: the list's plan,
+// made when the list first runs.
+class PlanSlot {
+public:
+    PlanSlot();
+    ~PlanSlot();
+    PlanSlot(const PlanSlot&) = delete;
+    PlanSlot& operator=(const PlanSlot&) = delete;
+
+private:
+    friend const ClausePlan& PlanFor(const CItemList& items, const PlanSlot& slot,
+                                     const CDocData& doc);
+    mutable std::unique_ptr<ClausePlan> plan_;
+};
+
+// Evaluates `items` as EvaluateItems does, through the plan kept in `slot`.
+void RunItems(const CItemList& items, const PlanSlot& slot);
+
+// Runs `items` as RunItems does, then takes the condition from level 1 as PopCondition
+// does.
+bool RunCondition(const CItemList& items, const PlanSlot& slot);
+
+// Whether RunItems uses plans (true by default). Off, every list is evaluated item by
+// item: what the comparison tests set plans against.
+void SetPlansEnabled(bool enabled);
+bool PlansEnabled();
+
+}  // namespace tarsel

@@ -1,0 +1,202 @@
+// Programs run through their plans and item by item must be indistinguishable: the same
+// stack, variables and error, also when the break key stops them at any poll.
+#include <random>
+#include <sstream>
+
+#include "Fixture.h"
+#include "programs/Plan.h"
+#include "programs/Program.h"
+
+namespace tarsel {
+namespace {
+
+// Random programs from the pieces plans treat specially (reals, variables, commands on
+// reals, stack commands, get, stores, if, while, counted loops, "->", calls of programs)
+// and pieces they hand to the item rule, nested a few levels deep. Loops end by
+// themselves: "w" counts down and no piece stores into it or into a loop counter.
+class ProgramWriter {
+public:
+    explicit ProgramWriter(std::mt19937& random) : random_(random) {}
+
+    // Most runs start with a few reals to work on.
+    std::string Program() {
+        static const std::string starts[] = {"", "2 ", "3 4 ", "5 0.5 2 ", "1 2 3 4 "};
+        return "<< " + starts[Pick(std::size(starts))] + Sequence(0) + " >>";
+    }
+
+private:
+    std::string Sequence(int depth) {
+        std::string text;
+        for (int n = Between(0, 5); n > 0; --n) text += Item(depth) + ' ';
+        return text;
+    }
+
+    std::string Item(int depth) {
+        static const std::vector<std::string> atoms = {"0",
+                                                       "1",
+                                                       "2",
+                                                       "-3",
+                                                       "0.5",
+                                                       "7",
+                                                       "1e308",
+                                                       "1e-300 dup *",
+                                                       "a",
+                                                       "b",
+                                                       "x",
+                                                       "L",
+                                                       "s",
+                                                       "n",
+                                                       "w",
+                                                       "k",
+                                                       "f",
+                                                       "g",
+                                                       "h",
+                                                       "+",
+                                                       "-",
+                                                       "*",
+                                                       "/",
+                                                       "<",
+                                                       "==",
+                                                       "and",
+                                                       "or",
+                                                       "abs",
+                                                       "neg",
+                                                       "inv",
+                                                       "sqrt",
+                                                       "^",
+                                                       "dup",
+                                                       "drop",
+                                                       "swap",
+                                                       "over",
+                                                       "get",
+                                                       "'x' sto",
+                                                       "'n' sto",
+                                                       "'a' sto",
+                                                       "'b' sto",
+                                                       "\"t\"",
+                                                       "{ 1 2 }",
+                                                       "'q'",
+                                                       "depth",
+                                                       "rot",
+                                                       "1 L swap get",
+                                                       "L 2 get",
+                                                       "2 L 3 get +"};
+        if (depth >= 3 || Between(0, 9) < 7) return atoms[Pick(atoms.size())];
+        const std::string inner = Sequence(depth + 1);
+        switch (Between(0, 7)) {
+            case 0:
+                return "if " + Sequence(depth + 1) + " then " + inner + " end";
+            case 1:
+                return "if " + Sequence(depth + 1) + " then " + inner + " else " +
+                       Sequence(depth + 1) + " end";
+            case 2:
+                return "3 'w' sto while w 0 > repeat " + inner + " w 1 - 'w' sto end";
+            case 3:
+                return "1 3 for k " + inner + " next";
+            case 4:
+                return "1 2 start " + inner + " next";
+            case 5:
+                return Sequence(depth + 1) + " -> a b << " + inner + " >>";
+            case 6:
+                return "iferr " + inner + " then " + Sequence(depth + 1) + " end";
+            default:
+                return "2 'w' sto do " + inner + " w 1 - 'w' sto until w 0 <= end";
+        }
+    }
+
+    int Between(int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random_);
+    }
+    size_t Pick(size_t count) {
+        return static_cast<size_t>(Between(0, static_cast<int>(count) - 1));
+    }
+
+    std::mt19937& random_;
+};
+
+// What a run of `program` leaves, in a document of its own: the error, the stack, the
+// variables, written at full precision.
+std::string Outcome(const std::string& program, bool plans, int polls) {
+    CDocData doc;
+    doc.ApplyNewDocumentModes();
+    // The variables the pieces use: a real, a list, a string, and programs, one of which
+    // leaves its literals behind and one of which overwrites itself before it does.
+    ExecuteLine(
+        u"1.5 'x' sto { 1 2.5 \"s\" 4 } 'L' sto \"str\" 's' sto 0 'n' sto "
+        u"<< -> a << a 2 * a 1 + >> >> 'f' sto << 7 3 >> 'g' sto << 0 'h' sto 7 8 >> 'h' sto");
+    EXPECT_EQ(doc.GetLastErrorNumber(), 0);
+    doc.Stack().Clear();
+
+    SetPlansEnabled(plans);
+    testing::StopAfterPolls platform(polls);
+    std::ostringstream outcome;
+    {
+        PlatformScope scope(platform);
+        try {
+            const CItem parsed = ParseProgram(FromUtf8(program));
+            ExecuteProgram(static_cast<const CBaseProgram&>(*parsed));
+        } catch (const xCommand& error) {
+            outcome << "error " << error.GetErrorNumber() << ' ' << ToUtf8(error.GetCommandName())
+                    << '\n';
+        }
+    }
+    SetPlansEnabled(true);
+
+    outcome << "stack:";
+    for (const CItem& item : doc.Stack()) outcome << ' ' << ToUtf8(FullPrecisionText(*item));
+    outcome << "\nvariables:";
+    const CDocData& view = doc;
+    for (const CItemList* variables : {&view.GlobalVariables(), &view.LocalVariables()}) {
+        for (const CItem& entry : *variables) {
+            const auto& name = static_cast<const CName&>(*entry);
+            outcome << ' ' << ToUtf8(name.GetText()) << '='
+                    << (name.GetValue() ? ToUtf8(FullPrecisionText(*name.GetValue())) : "-");
+        }
+        outcome << " |";
+    }
+    outcome << "\nnesting " << doc.NestingDepth();
+    return outcome.str();
+}
+
+TEST(PlanTest, ProgramsRunTheSameThroughPlansAndItemByItem) {
+    // The ways out of a plan, written down, and then random programs. With a limit of
+    // polls, the break key stops a run at the same command both ways.
+    std::vector<std::string> programs = {
+        "<< 1 0 / >>",
+        "<< 1 \"a\" + >>",
+        "<< 5 'x' sto >>",
+        "<< 'x' sto >>",
+        "<< 1 2 3 4 5 6 7 8 9 10 + + + >>",
+        "<< { 1 2 } 3 get >>",
+        "<< { 1 \"s\" } 2 get >>",
+        "<< 1e308 10 * >>",
+        "<< 1 2 -> a b << a b + 'a' sto a >> a >>",
+        "<< 1 -> a b << a >> >>",
+        "<< 0 1 1000 for k k + next >>",
+        "<< 1 1000 for k 7 next depth >>",
+        "<< 1 5 for k k 3 > if then k end next >>",
+        "<< g g + h h 'h' rcl >>",
+        "<< 2 f f drop >>",
+        "<< 3 'w' sto while w repeat w 1 - 'w' sto end w >>",
+        "<< 1 2 swap over dup drop >>",
+        "<< x 2 ^ x sqrt * 'n' sto n >>",
+    };
+    std::mt19937 random(20261213);
+    ProgramWriter writer(random);
+    while (programs.size() < 2500) programs.push_back(writer.Program());
+
+    std::uniform_int_distribution<int> polls(1, 40);
+    int stopped = 0;
+    for (size_t i = 0; i < programs.size(); ++i) {
+        // A third of the runs is stopped by the break key; the others run to their end.
+        const int limit = i % 3 == 2 ? polls(random) : 1000000;
+        const std::string planned = Outcome(programs[i], true, limit);
+        ASSERT_EQ(planned, Outcome(programs[i], false, limit)) << programs[i];
+        if (planned.starts_with("error 20 ")) ++stopped;
+    }
+    // The comparison covers the break key's way out as well as the others.
+    EXPECT_GT(stopped, 100);
+}
+
+}  // namespace
+}  // namespace tarsel
