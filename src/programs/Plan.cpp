@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <exception>
 #include <new>
 #include <string_view>
 #include <utility>
@@ -245,14 +246,28 @@ private:
     int keptCount_ = 0;
 };
 
-// Puts the pending reals on the stack as an error leaves the items. When memory has run
-// out, what does not fit is lost: the failed line gives the stack back.
-void FlushAfterError(PendingReals& pending, CDocData& doc) {
-    try {
-        pending.Flush(doc);
-    } catch (const std::bad_alloc&) {
+// Puts the pending reals on the stack when an error leaves the scope it guards, as the
+// item rule would have left them there. (When memory has run out, what does not fit is
+// lost: the failed line gives the stack back.) A guard, not a handler, so that an error
+// passes the levels of a deep recursion without being caught and thrown again at each.
+class FlushOnError {
+public:
+    FlushOnError(PendingReals& pending, CDocData& doc) : pending_(pending), doc_(doc) {}
+    FlushOnError(const FlushOnError&) = delete;
+    FlushOnError& operator=(const FlushOnError&) = delete;
+    ~FlushOnError() {
+        if (std::uncaught_exceptions() <= errors_) return;
+        try {
+            pending_.Flush(doc_);
+        } catch (const std::bad_alloc&) {
+        }
     }
-}
+
+private:
+    PendingReals& pending_;
+    CDocData& doc_;
+    const int errors_ = std::uncaught_exceptions();
+};
 
 // A command's break poll, taken where the command would have taken it: before it changes
 // anything. (The pending reals reach the stack as the error leaves the plan.)
@@ -323,11 +338,9 @@ void RunProgram(const CProgram& program, PendingReals& pending, CDocData& doc);
     const ClassId id = value->GetClassId();
     if (id == ClassId::Program) {
         CItem program = value;  // the program may overwrite its variable
-        try {
+        {
+            const FlushOnError flush(pending, doc);  // while its literals are there
             RunProgram(static_cast<const CProgram&>(*program), pending, doc);
-        } catch (...) {
-            FlushAfterError(pending, doc);  // while its literals are there
-            throw;
         }
         pending.Keep(std::move(program), doc);
         return true;
@@ -553,14 +566,10 @@ template <class Run>
 auto WithPendingReals(Run run) {
     CDocData& doc = CurrentDoc();
     PendingReals pending;
-    try {
-        auto result = run(pending, doc);
-        pending.Flush(doc);
-        return result;
-    } catch (...) {
-        FlushAfterError(pending, doc);
-        throw;
-    }
+    const FlushOnError flush(pending, doc);
+    auto result = run(pending, doc);
+    pending.Flush(doc);
+    return result;
 }
 
 }  // namespace

@@ -147,31 +147,15 @@ void ThrowUserAbort(const CBaseProgram& program) {
 }
 
 void ExecuteProgram(const CBaseProgram& program) {
-    const auto run = [&] { program.Run(); };
-    ExecuteAs(program, run);
+    ExecuteAs(program, [&] { program.Run(); });
 }
 
-void ExecuteAs(const CBaseProgram& program, BodyRef run) {
-    ThrowIfAbortRequested(program);
-    try {
-        NestingGuard guard(CurrentDoc().NestingDepth(), EvaluationNestingLimit());
-        run();
-        CheckFloatingPointStatus();
-    } catch (...) {
-        FailAsProgram(program);
-    }
+int& EvaluationNesting() {
+    return CurrentDoc().NestingDepth();
 }
 
-void FailAsProgram(const CBaseProgram& program) {
-    try {
-        throw;
-    } catch (const xCommand& error) {
-        ClearFloatingPointStatus();
-        if (!error.GetCommandName().empty()) throw;
-        throw xCommand(error.GetErrorNumber(), program.GetLabel());
-    } catch (const std::bad_alloc&) {
-        RaiseOutOfMemory(program.GetLabel());
-    }
+void ThrowUnderLabel(const xCommand& error, const CBaseProgram& program) {
+    throw xCommand(error.GetErrorNumber(), program.GetLabel());
 }
 
 double PopStructureReal() {

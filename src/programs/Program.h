@@ -2,8 +2,10 @@
 // sequence is evaluated, the program runner, and the assembly of structures.
 #pragma once
 
+#include <new>
 #include <utility>
 
+#include "engine/Error.h"
 #include "objects/Archive.h"
 #include "objects/Item.h"
 #include "platform/Platform.h"
@@ -64,10 +66,6 @@ void EvaluateItems(const CItemList& items);
 // Runs a program or structure with the break poll, the floating-point check and error
 // labelling (an error without a command name takes the program's label).
 void ExecuteProgram(const CBaseProgram& program);
-// Called in a handler: what ExecuteProgram makes of the exception being handled (the
-// floating-point flags cleared, an error without a command name under the program's
-// label, running out of memory as error 19).
-[[noreturn]] void FailAsProgram(const CBaseProgram& program);
 
 // A callable passed down without a copy or an allocation (the lambda it is made from
 // must outlive it): the bodies of loops and the like.
@@ -137,8 +135,27 @@ inline void ThrowIfAbortRequested(const CBaseProgram& program) {
         ThrowUserAbort(program);
 }
 
-// Runs `run` as ExecuteProgram runs `program`'s own Run.
-void ExecuteAs(const CBaseProgram& program, BodyRef run);
+// The nesting of evaluation in the current document, which NestingGuard counts.
+int& EvaluationNesting();
+[[noreturn]] void ThrowUnderLabel(const xCommand& error, const CBaseProgram& program);
+
+// Runs `run` as ExecuteProgram runs `program`'s own Run. In line: programs that call
+// programs nest these frames as deep as the evaluation goes.
+template <class Run>
+void ExecuteAs(const CBaseProgram& program, Run&& run) {
+    ThrowIfAbortRequested(program);
+    try {
+        NestingGuard guard(EvaluationNesting(), EvaluationNestingLimit());
+        run();
+        CheckFloatingPointStatus();
+    } catch (const xCommand& error) {
+        ClearFloatingPointStatus();
+        if (!error.GetCommandName().empty()) throw;
+        ThrowUnderLabel(error, program);
+    } catch (const std::bad_alloc&) {
+        RaiseOutOfMemory(program.GetLabel());
+    }
+}
 
 // Replaces keyword-delimited runs of `items` by structure objects, innermost first.
 void AssembleStructures(CItemList& items);
