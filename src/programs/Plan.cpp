@@ -148,7 +148,8 @@ public:
     }
 
     std::uint32_t CommandTable() const { return commandTable_; }
-    const Step& At(size_t index) const { return steps_[index]; }
+    const Step* begin() const { return steps_.data(); }
+    const Step* end() const { return steps_.data() + steps_.size(); }
 
 private:
     std::uint32_t commandTable_;
@@ -550,13 +551,11 @@ bool Shuffle(const Step& step, PendingReals& pending, CDocData& doc) {
 
 // Runs the items and leaves their pending reals to the caller.
 void RunPlan(const CItemList& items, const PlanSlot& slot, PendingReals& pending, CDocData& doc) {
-    const size_t count = items.Count();
-    if (count == 0) return;
+    if (items.IsEmpty()) return;
     const ClausePlan& plan = PlanFor(items, slot, doc);
-    for (size_t i = 0; i < count;) {
-        const Step& step = plan.At(i);
-        if (!TryStep(step, pending, doc)) EvaluateStepItems(items, i, step, pending, doc);
-        i += step.span;
+    for (const Step* step = plan.begin(); step != plan.end(); step += step->span) {
+        if (!TryStep(*step, pending, doc))
+            EvaluateStepItems(items, static_cast<size_t>(step - plan.begin()), *step, pending, doc);
     }
 }
 
