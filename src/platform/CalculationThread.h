@@ -34,8 +34,8 @@ static_assert(kCalculationStackSize <= UINT_MAX, "QThread::setStackSize takes an
 
 // Stack bytes that one level of evaluation takes at most in this kind of build: the
 // worst recursion that tarsel-nesting-stack (tools/NestingStack.cpp) finds, rounded up
-// to a power of two (GCC 12 measured 1712 bytes optimized, 3808 without optimization,
-// 6400 with AddressSanitizer: unoptimized frames are twice as large, and the sanitizer
+// to a power of two (GCC 12 measured 1696 bytes optimized, 3792 without optimization,
+// 6384 with AddressSanitizer: unoptimized frames are twice as large, and the sanitizer
 // puts red zones around locals). Measure again after changing how programs run programs.
 #if defined(TARSEL_ADDRESS_SANITIZER)
 inline constexpr std::size_t kEvaluationLevelBytes = 8192;
