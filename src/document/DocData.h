@@ -113,26 +113,15 @@ public:
         const auto* counter = As<CReal>(entry.GetValue());
         if (!counter) return std::nullopt;
         const double value = counter->Value() + step;
-        // Pass after pass of a loop: when no frame needs the old number and nothing else
-        // holds it, the number takes the new value in place instead of being made again.
-        if (entry.localFrame_ == localFrame_ && counter->RefCount() == 1) {
-            const_cast<CReal*>(counter)->SetValue(value);
-            return value;
-        }
-        SetLocal(entry, CItem::Real(value));
+        if (!SetRealInPlace(entry, value)) SetLocal(entry, CItem::Real(value));
         return value;
     }
-    // Stores a real into the local variable that `name` finds, taking the value in place
-    // as IncrementLocal does; false, with nothing changed, where that does not apply (then
-    // StoreVariable does the store).
+    // Stores a real into the local variable that `name` finds, in place as IncrementLocal
+    // does; false, with nothing changed, where that does not apply (then StoreVariable
+    // does the store).
     bool StoreRealInPlace(const CName& name, double value) {
-        const CItem& current = FindVariable(name);
-        const CName* entry = name.variable_;
-        if (!entry || entry->localFrame_ != localFrame_) return false;
-        const auto* real = As<CReal>(current);
-        if (!real || real->RefCount() != 1) return false;
-        const_cast<CReal*>(real)->SetValue(value);
-        return true;
+        FindVariable(name);
+        return name.variable_ && SetRealInPlace(*name.variable_, value);
     }
     bool PurgeGlobal(TextView name);
 
@@ -228,6 +217,15 @@ private:
     // Gives a local entry a new value, written down first when the frame running now has
     // not yet done so.
     void SetLocal(const CName& entry, CItem value);
+    // Gives a local entry's real a new value in place when no frame needs the old number
+    // and nothing else holds it: pass after pass of a loop, the number is not made again.
+    // False, with nothing changed, otherwise.
+    bool SetRealInPlace(const CName& entry, double value) {
+        const auto* real = As<CReal>(entry.GetValue());
+        if (entry.localFrame_ != localFrame_ || !real || real->RefCount() != 1) return false;
+        const_cast<CReal*>(real)->SetValue(value);
+        return true;
+    }
     // Gives a local entry a value, or takes it away (an empty handle). An entry without a
     // value stays in the list and stands for no local: lookups go on to the globals.
     void PutLocalValue(CName& entry, CItem value);

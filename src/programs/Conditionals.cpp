@@ -70,13 +70,7 @@ Text CIfProgram::ToText(TextForm form) const {
 }
 
 void CIfProgram::Run() const {
-    if (kind_ != kIfErrKind) {
-        if (RunCondition(condition_, conditionPlan_))
-            RunItems(then_, thenPlan_);
-        else
-            RunItems(else_, elsePlan_);
-        return;
-    }
+    if (kind_ != kIfErrKind) return Branch(ClausesOnTheirOwn{});
     bool trapped = false;
     try {
         EvaluateItems(condition_);

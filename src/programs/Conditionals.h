@@ -24,10 +24,14 @@ public:
     std::int32_t GetKind() const { return kind_; }
     const CItemList& Condition() const { return condition_; }
     const CItemList& ThenBranch() const { return then_; }
-    const CItemList& ElseBranch() const { return else_; }
-    const PlanSlot& ConditionPlan() const { return conditionPlan_; }
-    const PlanSlot& ThenPlan() const { return thenPlan_; }
-    const PlanSlot& ElsePlan() const { return elsePlan_; }
+    // What "if" does (not "iferr"), with `clauses` running the clauses.
+    template <class Clauses>
+    void Branch(const Clauses& clauses) const {
+        if (clauses.Condition(condition_, conditionPlan_))
+            clauses.Items(then_, thenPlan_);
+        else
+            clauses.Items(else_, elsePlan_);
+    }
 
     const ClassRecord& GetClassRecord() const override { return kRecord; }
     void Store(CArchiveWriter& archive) const override;

@@ -79,11 +79,7 @@ Text CWhileProgram::ToText(TextForm form) const {
 }
 
 void CWhileProgram::Run() const {
-    for (;;) {
-        if (!RunCondition(test_, testPlan_)) return;
-        ThrowIfAbortRequested(*this);
-        RunItems(body_, bodyPlan_);
-    }
+    Loop(ClausesOnTheirOwn{});
 }
 
 CItem BuildWhile(std::span<const CItem> items) {
@@ -159,11 +155,10 @@ std::pair<double, double> PopLoopBounds() {
 
 void CForProgram::Run() const {
     const auto [start, end] = PopLoopBounds();
-    const auto body = [this] { RunItems(body_, bodyPlan_); };
-    Count(start, end, body);
+    Count(start, end, ClausesOnTheirOwn{});
 }
 
-void CForProgram::Count(double start, double end, BodyRef body) const {
+void CForProgram::CountPasses(double start, double end, BodyRef body) const {
     if (kind_ == kStartKind) {
         RunStart(start, end, body);
     } else {

@@ -25,11 +25,6 @@ public:
         NestAround(body_);
     }
 
-    const CItemList& Test() const { return test_; }
-    const CItemList& Body() const { return body_; }
-    const PlanSlot& TestPlan() const { return testPlan_; }
-    const PlanSlot& BodyPlan() const { return bodyPlan_; }
-
     const ClassRecord& GetClassRecord() const override { return Derived::kRecord; }
     void Store(CArchiveWriter& archive) const override {
         archive.WriteItemList(test_);
@@ -70,6 +65,15 @@ public:
     Text ToText(TextForm form) const override;
     void Run() const override;
     Text GetLabel() const override;
+
+    // The loop, with `clauses` running the test and the body.
+    template <class Clauses>
+    void Loop(const Clauses& clauses) const {
+        while (clauses.Condition(test_, testPlan_)) {
+            ThrowIfAbortRequested(*this);
+            clauses.Items(body_, bodyPlan_);
+        }
+    }
 };
 
 // Counted loop between two bounds taken from the stack: "for" exposes its counter as a
@@ -86,10 +90,12 @@ public:
     CForProgram(Kind kind, bool hasStep, double step, Text name, CItemList body);
 
     double GetStep() const { return step_; }
-    const CItemList& Body() const { return body_; }
-    const PlanSlot& BodyPlan() const { return bodyPlan_; }
-    // The loop between bounds already taken, `body` running the body on each pass.
-    void Count(double start, double end, BodyRef body) const;
+    // The loop between bounds already taken, with `clauses` running the body.
+    template <class Clauses>
+    void Count(double start, double end, const Clauses& clauses) const {
+        const auto body = [&] { clauses.Items(body_, bodyPlan_); };
+        CountPasses(start, end, body);
+    }
 
     const ClassRecord& GetClassRecord() const override { return kRecord; }
     void Store(CArchiveWriter& archive) const override;
@@ -101,6 +107,7 @@ public:
     Text GetLabel() const override;
 
 private:
+    void CountPasses(double start, double end, BodyRef body) const;
     void RunStart(double start, double end, BodyRef body) const;
     void RunFor(double start, double end, BodyRef body) const;
     bool InRange(double counter, double end) const;

@@ -387,8 +387,6 @@ void RunProgram(const CProgram& program, PendingReals& pending, CDocData& doc);
     if (doc.StoreRealInPlace(step.Name(), value)) return true;
     try {
         doc.StoreVariable(step.Name(), CItem::Real(value));
-    } catch (const xCommand& error) {
-        throw xCommand(error.GetErrorNumber(), step.command->GetName());
     } catch (const std::bad_alloc&) {
         RaiseOutOfMemory(step.command->GetName());
     }
@@ -427,30 +425,33 @@ bool TakeCondition(const CItemList& items, const PlanSlot& slot, PendingReals& p
     ExecuteAs(structure, run);
 }
 
+// How a structure that a plan runs runs its clauses: on the pending reals of the items
+// around it.
+struct ClausesOnTheArea {
+    PendingReals& pending;
+    CDocData& doc;
+
+    bool Condition(const CItemList& items, const PlanSlot& slot) const {
+        return TakeCondition(items, slot, pending, doc);
+    }
+    void Items(const CItemList& items, const PlanSlot& slot) const {
+        RunPlan(items, slot, pending, doc);
+    }
+};
+
 [[gnu::noinline]] void RunIf(const CIfProgram& structure, PendingReals& pending, CDocData& doc) {
-    const auto run = [&] {
-        if (TakeCondition(structure.Condition(), structure.ConditionPlan(), pending, doc))
-            RunPlan(structure.ThenBranch(), structure.ThenPlan(), pending, doc);
-        else
-            RunPlan(structure.ElseBranch(), structure.ElsePlan(), pending, doc);
-    };
-    ExecuteAs(structure, run);
+    ExecuteAs(structure, [&] { structure.Branch(ClausesOnTheArea{pending, doc}); });
 }
 
 [[gnu::noinline]] void RunWhile(const CWhileProgram& structure, PendingReals& pending,
                                 CDocData& doc) {
-    const auto run = [&] {
-        while (TakeCondition(structure.Test(), structure.TestPlan(), pending, doc)) {
-            ThrowIfAbortRequested(structure);
-            RunPlan(structure.Body(), structure.BodyPlan(), pending, doc);
-        }
-    };
-    ExecuteAs(structure, run);
+    ExecuteAs(structure, [&] { structure.Loop(ClausesOnTheArea{pending, doc}); });
 }
 
+// A counted loop takes its bounds from the pending reals when both are there.
 [[gnu::noinline]] void RunCount(const CForProgram& structure, PendingReals& pending,
                                 CDocData& doc) {
-    const auto run = [&] {
+    ExecuteAs(structure, [&] {
         double start = 0.0;
         double end = 0.0;
         if (pending.Count() >= 2) {
@@ -460,10 +461,8 @@ bool TakeCondition(const CItemList& items, const PlanSlot& slot, PendingReals& p
             pending.Flush(doc);
             std::tie(start, end) = PopLoopBounds();
         }
-        const auto body = [&] { RunPlan(structure.Body(), structure.BodyPlan(), pending, doc); };
-        structure.Count(start, end, body);
-    };
-    ExecuteAs(structure, run);
+        structure.Count(start, end, ClausesOnTheArea{pending, doc});
+    });
 }
 
 // dup, drop, swap and over on pending reals.
@@ -593,10 +592,6 @@ bool RunCondition(const CItemList& items, const PlanSlot& slot) {
 
 void SetPlansEnabled(bool enabled) {
     g_plansEnabled = enabled;
-}
-
-bool PlansEnabled() {
-    return g_plansEnabled;
 }
 
 }  // namespace tarsel

@@ -40,9 +40,19 @@ void RunItems(const CItemList& items, const PlanSlot& slot);
 // does.
 bool RunCondition(const CItemList& items, const PlanSlot& slot);
 
+// How a structure that runs by itself runs its clauses: each with pending reals of its
+// own. (A structure that a plan runs has its clauses share those of the items around.)
+// Structures take this as a template argument, so that what they do with their clauses
+// is written once.
+struct ClausesOnTheirOwn {
+    bool Condition(const CItemList& items, const PlanSlot& slot) const {
+        return RunCondition(items, slot);
+    }
+    void Items(const CItemList& items, const PlanSlot& slot) const { RunItems(items, slot); }
+};
+
 // Whether RunItems uses plans (true by default). Off, every list is evaluated item by
 // item: what the comparison tests set plans against.
 void SetPlansEnabled(bool enabled);
-bool PlansEnabled();
 
 }  // namespace tarsel
