@@ -198,5 +198,20 @@ TEST(PlanTest, ProgramsRunTheSameThroughPlansAndItemByItem) {
     EXPECT_GT(stopped, 100);
 }
 
+// A real or a variable and the command after it run as one step: a break at any of their
+// commands leaves what the commands found, as it would item by item.
+TEST(PlanTest, TheBreakKeyStopsARealOrVariableAndItsCommandAsItStopsTheCommand) {
+    for (const char* program : {"<< 1 x + x * 2 - 3 / >>", "<< 4 -> a << a a * a - 2 a ^ >> >>"}) {
+        // Every poll of the program in turn, up to the run that ends by itself.
+        int polls = 1;
+        for (;; ++polls) {
+            const std::string planned = Outcome(program, true, polls);
+            EXPECT_EQ(planned, Outcome(program, false, polls)) << program << " polls " << polls;
+            if (!planned.starts_with("error 20 ")) break;
+        }
+        EXPECT_GE(polls, 5) << program;  // the program, then each of its four commands
+    }
+}
+
 }  // namespace
 }  // namespace tarsel

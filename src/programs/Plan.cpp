@@ -31,6 +31,11 @@ enum class StepKind : std::uint8_t {
     kVariable,  // a name that is no command: a variable's value, or else the item rule
     kApply1,    // a command with a number function for a real argument
     kApply2,    // a command with a number function for two real arguments
+    // A real literal or a variable followed by a kApply2 step, which takes the real at
+    // once as its second argument where it can (the commonest pair in programs: `1 +`,
+    // `x *`).
+    kRealThenApply2,
+    kVariableThenApply2,
     kDup,
     kDrop,
     kSwap,
@@ -145,29 +150,43 @@ public:
         : commandTable_(commands.Serial()) {
         steps_.resize(items.Count());
         for (size_t i = 0; i < items.Count(); ++i) steps_[i] = StepFor(items, i, commands);
+        // The pair's second step stays as it is: where the pair cannot run at once, the
+        // first runs on its own and the second follows as ever.
+        for (size_t i = 0; i + 1 < steps_.size(); ++i) {
+            if (steps_[i + 1].kind != StepKind::kApply2) continue;
+            if (steps_[i].kind == StepKind::kReal) steps_[i].kind = StepKind::kRealThenApply2;
+            if (steps_[i].kind == StepKind::kVariable)
+                steps_[i].kind = StepKind::kVariableThenApply2;
+        }
     }
 
-    std::uint32_t CommandTable() const { return commandTable_; }
+    // The plan of `items` kept in `slot`: made when the list first runs, and again for
+    // another document's command table (the commands a name means are part of the plan).
+    static const ClausePlan& For(const CItemList& items, const PlanSlot& slot,
+                                 const CDocData& doc) {
+        const CCommandList& commands = doc.Commands();
+        if (slot.plan_ && slot.plan_->commandTable_ == commands.Serial()) [[likely]]
+            return *slot.plan_;
+        return Make(items, slot, commands);
+    }
+
     const Step* begin() const { return steps_.data(); }
     const Step* end() const { return steps_.data() + steps_.size(); }
 
 private:
+    // Apart from For, which runs in line wherever a list runs.
+    [[gnu::noinline]] static const ClausePlan& Make(const CItemList& items, const PlanSlot& slot,
+                                                    const CCommandList& commands) {
+        slot.plan_ = std::make_unique<ClausePlan>(items, commands);
+        return *slot.plan_;
+    }
+
     std::uint32_t commandTable_;
     std::vector<Step> steps_;
 };
 
 PlanSlot::PlanSlot() = default;
 PlanSlot::~PlanSlot() = default;
-
-// Made when the list first runs, and again for another document's command table (the
-// commands a name means are part of the plan).
-const ClausePlan& PlanFor(const CItemList& items, const PlanSlot& slot, const CDocData& doc) {
-    const CCommandList& commands = doc.Commands();
-    if (slot.plan_ && slot.plan_->CommandTable() == commands.Serial()) [[likely]]
-        return *slot.plan_;
-    slot.plan_ = std::make_unique<ClausePlan>(items, commands);
-    return *slot.plan_;
-}
 
 namespace {
 
@@ -280,9 +299,11 @@ private:
 // A number function applied as RunOnRealsInPlace applies it, its break poll taken after
 // it (the function changes nothing, so no one can tell) and only when it succeeds: where
 // it fails, the ordinary way computes it again, takes the poll and fails as the command
-// does, so that the command is polled once either way.
-template <class Compute>
-[[gnu::always_inline]] inline bool Computed(const Step& step, Compute compute, double& value) {
+// does, so that the command is polled once either way. `beforeStop` puts back what the
+// command would have found on the stack when the break key stops it.
+template <class Compute, class BeforeStop>
+[[gnu::always_inline]] inline bool Computed(const Step& step, Compute compute, double& value,
+                                            BeforeStop beforeStop) {
     try {
         value = compute();
     } catch (...) {
@@ -290,8 +311,15 @@ template <class Compute>
     }
     if (RaisedErrorFlags()) [[unlikely]]
         return false;
-    PollAbort(*step.command);
+    if (GetPlatform().IsAbortRequested()) [[unlikely]] {
+        beforeStop();
+        throw xCommand(kErrUserAbort, step.command->GetName());
+    }
     return true;
+}
+template <class Compute>
+[[gnu::always_inline]] inline bool Computed(const Step& step, Compute compute, double& value) {
+    return Computed(step, compute, value, [] {});
 }
 
 // A command of two arguments whose first is the real on level 1, its second pending: the
@@ -327,6 +355,22 @@ template <class Compute>
             step, [&] { return step.pair(pending.Value(1), pending.Value()); }, value))
         return false;
     pending.Replace(2, value);
+    return true;
+}
+
+// The command of two arguments of `apply` on the pending real and `second`, in place of
+// the pending real. `second` is the real of the step before, `literal` that step's object
+// when it is one (see PendingReals::Push): a break stops the command with it on the stack.
+[[gnu::always_inline]] inline bool ApplyTo(const Step& apply, double second,
+                                           const CBaseStackObject* literal, PendingReals& pending,
+                                           CDocData& doc) {
+    double value = 0.0;
+    if (pending.Count() < 1) return false;
+    if (!Computed(
+            apply, [&] { return apply.pair(pending.Value(), second); }, value,
+            [&] { pending.Push(second, doc, literal); }))
+        return false;
+    pending.Replace(1, value);
     return true;
 }
 
@@ -466,7 +510,7 @@ struct ClausesOnTheArea {
 }
 
 // dup, drop, swap and over on pending reals.
-bool Shuffle(const Step& step, PendingReals& pending, CDocData& doc) {
+[[gnu::always_inline]] inline bool Shuffle(const Step& step, PendingReals& pending, CDocData& doc) {
     const bool onLevelOne = step.kind == StepKind::kDup || step.kind == StepKind::kDrop;
     if (pending.Count() < (onLevelOne ? 1 : 2)) return false;
     PollAbort(*step.command);
@@ -487,58 +531,61 @@ bool Shuffle(const Step& step, PendingReals& pending, CDocData& doc) {
     return true;
 }
 
-// TryStep for the steps of stack commands and structures.
-[[gnu::noinline]] bool TryOtherStep(const Step& step, PendingReals& pending, CDocData& doc) {
-    switch (step.kind) {
+// The real of a variable that holds one, else null.
+[[gnu::always_inline]] inline const CReal* RealOf(const Step& step, const CDocData& doc) {
+    const CItem& value = doc.FindVariable(step.Name());
+    return value && value->GetClassId() == ClassId::Real ? static_cast<const CReal*>(value.Get())
+                                                         : nullptr;
+}
+
+// Runs one step without the stack where it can and answers how many items it ran: two for
+// a store or a pair run at once, else one; none, with nothing changed, where the step has
+// to go the ordinary way. One switch for every kind: the common steps in line, the others in
+// functions of their own.
+[[gnu::always_inline]] inline int TryStep(const Step* step, PendingReals& pending, CDocData& doc) {
+    switch (step->kind) {
         case StepKind::kItem:
+            return 0;
+        case StepKind::kRealThenApply2:
+            if (ApplyTo(step[1], step->value, step->object, pending, doc)) return 2;
+            [[fallthrough]];
         case StepKind::kReal:
+            pending.Push(step->value, doc, step->object);
+            return 1;
+        case StepKind::kVariableThenApply2:
+            if (const CReal* real = RealOf(*step, doc);
+                real && ApplyTo(step[1], real->Value(), nullptr, pending, doc))
+                return 2;
+            [[fallthrough]];
         case StepKind::kVariable:
+            return Recall(*step, pending, doc) ? 1 : 0;
         case StepKind::kApply1:
+            return Apply1(*step, pending) ? 1 : 0;
         case StepKind::kApply2:
-            return false;
+            return Apply2(*step, pending, doc) ? 1 : 0;
         case StepKind::kDup:
         case StepKind::kDrop:
         case StepKind::kSwap:
         case StepKind::kOver:
-            return Shuffle(step, pending, doc);
+            return Shuffle(*step, pending, doc) ? 1 : 0;
         case StepKind::kGet:
-            return Get(step, pending, doc);
+            return Get(*step, pending, doc) ? 1 : 0;
         case StepKind::kStore:
-            return Store(step, pending, doc);
+            return Store(*step, pending, doc) ? 2 : 0;  // the name and `sto`
         case StepKind::kIf:
-            RunIf(step.Structure<CIfProgram>(), pending, doc);
-            return true;
+            RunIf(step->Structure<CIfProgram>(), pending, doc);
+            return 1;
         case StepKind::kWhile:
-            RunWhile(step.Structure<CWhileProgram>(), pending, doc);
-            return true;
+            RunWhile(step->Structure<CWhileProgram>(), pending, doc);
+            return 1;
         case StepKind::kCount:
-            RunCount(step.Structure<CForProgram>(), pending, doc);
-            return true;
+            RunCount(step->Structure<CForProgram>(), pending, doc);
+            return 1;
         case StepKind::kLocal:
-            RunLocal(step.Structure<CLocalProgram>(), pending, doc);
-            return true;
+            RunLocal(step->Structure<CLocalProgram>(), pending, doc);
+            return 1;
     }
-    return false;
-}
-
-// Runs one step without the stack where it can; false, with nothing changed, where the
-// step has to go the ordinary way.
-[[gnu::always_inline]] inline bool TryStep(const Step& step, PendingReals& pending, CDocData& doc) {
-    switch (step.kind) {
-        case StepKind::kItem:
-            return false;
-        case StepKind::kReal:
-            pending.Push(step.value, doc, step.object);
-            return true;
-        case StepKind::kVariable:
-            return Recall(step, pending, doc);
-        case StepKind::kApply1:
-            return Apply1(step, pending);
-        case StepKind::kApply2:
-            return Apply2(step, pending, doc);
-        default:
-            return TryOtherStep(step, pending, doc);
-    }
+    return 0;
 }
 
 // The items of a step, the ordinary way.
@@ -551,10 +598,14 @@ bool Shuffle(const Step& step, PendingReals& pending, CDocData& doc) {
 // Runs the items and leaves their pending reals to the caller.
 void RunPlan(const CItemList& items, const PlanSlot& slot, PendingReals& pending, CDocData& doc) {
     if (items.IsEmpty()) return;
-    const ClausePlan& plan = PlanFor(items, slot, doc);
-    for (const Step* step = plan.begin(); step != plan.end(); step += step->span) {
-        if (!TryStep(*step, pending, doc))
-            EvaluateStepItems(items, static_cast<size_t>(step - plan.begin()), *step, pending, doc);
+    const ClausePlan& plan = ClausePlan::For(items, slot, doc);
+    for (const Step* step = plan.begin(); step != plan.end();) {
+        if (const int ran = TryStep(step, pending, doc)) {
+            step += ran;
+            continue;
+        }
+        EvaluateStepItems(items, static_cast<size_t>(step - plan.begin()), *step, pending, doc);
+        step += step->span;
     }
 }
 

@@ -28,8 +28,7 @@ public:
     PlanSlot& operator=(const PlanSlot&) = delete;
 
 private:
-    friend const ClausePlan& PlanFor(const CItemList& items, const PlanSlot& slot,
-                                     const CDocData& doc);
+    friend class ClausePlan;
     mutable std::unique_ptr<ClausePlan> plan_;
 };
 
