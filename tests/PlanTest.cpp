@@ -198,10 +198,12 @@ TEST(PlanTest, ProgramsRunTheSameThroughPlansAndItemByItem) {
     EXPECT_GT(stopped, 100);
 }
 
-// A real or a variable and the command after it run as one step: a break at any of their
-// commands leaves what the commands found, as it would item by item.
-TEST(PlanTest, TheBreakKeyStopsARealOrVariableAndItsCommandAsItStopsTheCommand) {
-    for (const char* program : {"<< 1 x + x * 2 - 3 / >>", "<< 4 -> a << a a * a - 2 a ^ >> >>"}) {
+// Steps that run together (a real or a variable and the command after it; a list
+// variable, a position and `get`): a break at any of their commands leaves what the
+// command found, as it would item by item.
+TEST(PlanTest, TheBreakKeyStopsStepsThatRunTogetherAsItStopsTheirCommand) {
+    for (const char* program : {"<< 1 x + x * 2 - 3 / >>", "<< 4 -> a << a a * a - 2 a ^ >> >>",
+                                "<< L 4 get L x get L 2 get + * >>"}) {
         // Every poll of the program in turn, up to the run that ends by itself.
         int polls = 1;
         for (;; ++polls) {

@@ -36,6 +36,9 @@ enum class StepKind : std::uint8_t {
     // `x *`).
     kRealThenApply2,
     kVariableThenApply2,
+    // A variable followed by a kReal or kVariable step and a kGet step: an element of the
+    // variable's list taken without the list reaching the stack (`b j get`).
+    kVariableThenGet,
     kDup,
     kDrop,
     kSwap,
@@ -150,8 +153,14 @@ public:
         : commandTable_(commands.Serial()) {
         steps_.resize(items.Count());
         for (size_t i = 0; i < items.Count(); ++i) steps_[i] = StepFor(items, i, commands);
-        // The pair's second step stays as it is: where the pair cannot run at once, the
-        // first runs on its own and the second follows as ever.
+        // The steps after the first of a pair or three stay as they are: where these
+        // cannot run at once, the first runs on its own and the others follow as ever.
+        for (size_t i = 0; i + 2 < steps_.size(); ++i) {
+            const StepKind position = steps_[i + 1].kind;
+            if (steps_[i].kind == StepKind::kVariable && steps_[i + 2].kind == StepKind::kGet &&
+                (position == StepKind::kReal || position == StepKind::kVariable))
+                steps_[i].kind = StepKind::kVariableThenGet;
+        }
         for (size_t i = 0; i + 1 < steps_.size(); ++i) {
             if (steps_[i + 1].kind != StepKind::kApply2) continue;
             if (steps_[i].kind == StepKind::kReal) steps_[i].kind = StepKind::kRealThenApply2;
@@ -403,19 +412,55 @@ void RunProgram(const CProgram& program, PendingReals& pending, CDocData& doc);
     return true;
 }
 
+// The real of a variable that holds one, else null.
+[[gnu::always_inline]] inline const CReal* RealOf(const Step& step, const CDocData& doc) {
+    const CItem& value = doc.FindVariable(step.Name());
+    return value && value->GetClassId() == ClassId::Real ? static_cast<const CReal*>(value.Get())
+                                                         : nullptr;
+}
+
+// The real that `get` takes from `list` at `position`; null where `get` answers anything
+// else or fails.
+const CReal* RealElement(const CBaseStackObject* list, double position) {
+    if (!list || list->GetClassId() != ClassId::ObjectList) return nullptr;
+    const double k = std::trunc(position);
+    const CItemList& elements = static_cast<const CObjectList&>(*list).Items();
+    if (!(k >= 1.0 && k <= static_cast<double>(elements.Count()))) return nullptr;
+    const CItem& element = elements[static_cast<size_t>(k) - 1];
+    return element && element->GetClassId() == ClassId::Real
+               ? static_cast<const CReal*>(element.Get())
+               : nullptr;
+}
+
 // `get` with the position pending and the list on level 1 under it.
 [[gnu::noinline]] bool Get(const Step& step, PendingReals& pending, CDocData& doc) {
     if (pending.Count() != 1 || doc.Depth() == 0) return false;
-    const auto* list = As<CObjectList>(doc.Level(1));
-    if (!list) return false;
-    const double k = std::trunc(pending.Value());
-    const CItemList& elements = list->Items();
-    if (!(k >= 1.0 && k <= static_cast<double>(elements.Count()))) return false;
-    const CItem& element = elements[static_cast<size_t>(k) - 1];
-    if (!element || element->GetClassId() != ClassId::Real) return false;
+    const CReal* element = RealElement(doc.Level(1).Get(), pending.Value());
+    if (!element) return false;
     PollAbort(*step.command);
-    pending.Replace(1, static_cast<const CReal&>(*element).Value());
+    pending.Replace(1, element->Value());
     doc.Stack().DropLast();
+    return true;
+}
+
+// A kVariableThenGet step and the two after it, at once; false, with nothing changed,
+// where they have to run one by one.
+[[gnu::noinline]] bool GetFromVariable(const Step* step, PendingReals& pending, CDocData& doc) {
+    const CItem& list = doc.FindVariable(step->Name());
+    const Step& at = step[1];
+    const CReal* variable = at.kind == StepKind::kVariable ? RealOf(at, doc) : nullptr;
+    if (at.kind == StepKind::kVariable && !variable) return false;
+    const double position = variable ? variable->Value() : at.value;
+    const CReal* element = RealElement(list.Get(), position);
+    if (!element) return false;
+    if (GetPlatform().IsAbortRequested()) [[unlikely]] {
+        // `get` stops with the list and the position on the stack.
+        pending.Flush(doc);
+        doc.Push(list);
+        pending.Push(position, doc, variable ? nullptr : at.object);
+        throw xCommand(kErrUserAbort, step[2].command->GetName());
+    }
+    pending.Push(element->Value(), doc);
     return true;
 }
 
@@ -531,13 +576,6 @@ struct ClausesOnTheArea {
     return true;
 }
 
-// The real of a variable that holds one, else null.
-[[gnu::always_inline]] inline const CReal* RealOf(const Step& step, const CDocData& doc) {
-    const CItem& value = doc.FindVariable(step.Name());
-    return value && value->GetClassId() == ClassId::Real ? static_cast<const CReal*>(value.Get())
-                                                         : nullptr;
-}
-
 // Runs one step without the stack where it can and answers how many items it ran: two for
 // a store or a pair run at once, else one; none, with nothing changed, where the step has
 // to go the ordinary way. One switch for every kind: the common steps in line, the others in
@@ -556,6 +594,9 @@ struct ClausesOnTheArea {
             if (const CReal* real = RealOf(*step, doc);
                 real && ApplyTo(step[1], real->Value(), nullptr, pending, doc))
                 return 2;
+            [[fallthrough]];
+        case StepKind::kVariableThenGet:
+            if (GetFromVariable(step, pending, doc)) return 3;
             [[fallthrough]];
         case StepKind::kVariable:
             return Recall(*step, pending, doc) ? 1 : 0;
