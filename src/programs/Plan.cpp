@@ -482,7 +482,14 @@ const CReal* RealElement(const CBaseStackObject* list, double position) {
     return true;
 }
 
-void RunPlan(const CItemList& items, const PlanSlot& slot, PendingReals& pending, CDocData& doc);
+void RunSteps(const CItemList& items, const PlanSlot& slot, PendingReals& pending, CDocData& doc);
+
+// Runs the items and leaves their pending reals to the caller. (An empty clause, as the
+// condition of `if then ... end`, costs no call.)
+[[gnu::always_inline]] inline void RunPlan(const CItemList& items, const PlanSlot& slot,
+                                           PendingReals& pending, CDocData& doc) {
+    if (!items.IsEmpty()) RunSteps(items, slot, pending, doc);
+}
 
 // The condition of a structure: the last real pending, else level 1 as PopCondition
 // takes it.
@@ -636,9 +643,7 @@ struct ClausesOnTheArea {
     for (size_t i = first; i < first + step.span; ++i) EvaluateItem(items[i]);
 }
 
-// Runs the items and leaves their pending reals to the caller.
-void RunPlan(const CItemList& items, const PlanSlot& slot, PendingReals& pending, CDocData& doc) {
-    if (items.IsEmpty()) return;
+void RunSteps(const CItemList& items, const PlanSlot& slot, PendingReals& pending, CDocData& doc) {
     const ClausePlan& plan = ClausePlan::For(items, slot, doc);
     for (const Step* step = plan.begin(); step != plan.end();) {
         if (const int ran = TryStep(step, pending, doc)) {
