@@ -443,16 +443,16 @@ const CReal* RealElement(const CBaseStackObject* list, double position) {
     return true;
 }
 
-// A kVariableThenGet step and the two after it, at once; false, with nothing changed,
-// where they have to run one by one.
-[[gnu::noinline]] bool GetFromVariable(const Step* step, PendingReals& pending, CDocData& doc) {
+// A kVariableThenGet step and the two after it, at once (3 items run); where they have
+// to run one by one, the variable alone (as TryStep runs it).
+[[gnu::noinline]] int GetFromVariable(const Step* step, PendingReals& pending, CDocData& doc) {
     const CItem& list = doc.FindVariable(step->Name());
     const Step& at = step[1];
     const CReal* variable = at.kind == StepKind::kVariable ? RealOf(at, doc) : nullptr;
-    if (at.kind == StepKind::kVariable && !variable) return false;
+    const bool placed = at.kind == StepKind::kReal || variable;  // a real position
     const double position = variable ? variable->Value() : at.value;
-    const CReal* element = RealElement(list.Get(), position);
-    if (!element) return false;
+    const CReal* element = placed ? RealElement(list.Get(), position) : nullptr;
+    if (!element) return Recall(*step, pending, doc) ? 1 : 0;
     if (GetPlatform().IsAbortRequested()) [[unlikely]] {
         // `get` stops with the list and the position on the stack.
         pending.Flush(doc);
@@ -461,7 +461,7 @@ const CReal* RealElement(const CBaseStackObject* list, double position) {
         throw xCommand(kErrUserAbort, step[2].command->GetName());
     }
     pending.Push(element->Value(), doc);
-    return true;
+    return 3;
 }
 
 [[gnu::noinline]] bool Store(const Step& step, PendingReals& pending, CDocData& doc) {
@@ -597,13 +597,12 @@ struct ClausesOnTheArea {
         case StepKind::kReal:
             pending.Push(step->value, doc, step->object);
             return 1;
+        case StepKind::kVariableThenGet:
+            return GetFromVariable(step, pending, doc);
         case StepKind::kVariableThenApply2:
             if (const CReal* real = RealOf(*step, doc);
                 real && ApplyTo(step[1], real->Value(), nullptr, pending, doc))
                 return 2;
-            [[fallthrough]];
-        case StepKind::kVariableThenGet:
-            if (GetFromVariable(step, pending, doc)) return 3;
             [[fallthrough]];
         case StepKind::kVariable:
             return Recall(*step, pending, doc) ? 1 : 0;
