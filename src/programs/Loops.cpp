@@ -50,10 +50,7 @@ Text CDoProgram::ToText(TextForm form) const {
 }
 
 void CDoProgram::Run() const {
-    do {
-        ThrowIfAbortRequested(*this);
-        RunItems(body_, bodyPlan_);
-    } while (!RunCondition(test_, testPlan_));
+    Loop(ClausesOnTheirOwn{});
 }
 
 CItem BuildDo(std::span<const CItem> items) {

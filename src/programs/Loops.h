@@ -54,6 +54,15 @@ public:
     Text ToText(TextForm form) const override;
     void Run() const override;
     Text GetLabel() const override;
+
+    // The loop, with `clauses` running the body and the test.
+    template <class Clauses>
+    void Loop(const Clauses& clauses) const {
+        do {
+            ThrowIfAbortRequested(*this);
+            clauses.Items(body_, bodyPlan_);
+        } while (!clauses.Condition(test_, testPlan_));
+    }
 };
 
 // Runs the test, and the body while the test gives a true condition.

@@ -47,6 +47,7 @@ enum class StepKind : std::uint8_t {
     kStore,  // a quoted name and `sto`
     kIf,     // the structures whose clauses share the pending reals of the items around
     kWhile,
+    kDo,
     kCount,
     kLocal,
 };
@@ -109,6 +110,8 @@ StepKind StructureStep(const CBaseStackObject& object) {
                        : StepKind::kIf;
         case ClassId::WhileProgram:
             return StepKind::kWhile;
+        case ClassId::DoProgram:
+            return StepKind::kDo;
         case ClassId::ForProgram:
             return StepKind::kCount;
         case ClassId::LocalProgram:
@@ -544,6 +547,10 @@ struct ClausesOnTheArea {
     ExecuteAs(structure, [&] { structure.Loop(ClausesOnTheArea{pending, doc}); });
 }
 
+[[gnu::noinline]] void RunDo(const CDoProgram& structure, PendingReals& pending, CDocData& doc) {
+    ExecuteAs(structure, [&] { structure.Loop(ClausesOnTheArea{pending, doc}); });
+}
+
 // A counted loop takes its bounds from the pending reals when both are there.
 [[gnu::noinline]] void RunCount(const CForProgram& structure, PendingReals& pending,
                                 CDocData& doc) {
@@ -624,6 +631,9 @@ struct ClausesOnTheArea {
             return 1;
         case StepKind::kWhile:
             RunWhile(step->Structure<CWhileProgram>(), pending, doc);
+            return 1;
+        case StepKind::kDo:
+            RunDo(step->Structure<CDoProgram>(), pending, doc);
             return 1;
         case StepKind::kCount:
             RunCount(step->Structure<CForProgram>(), pending, doc);
