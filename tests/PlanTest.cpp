@@ -180,6 +180,9 @@ TEST(PlanTest, ProgramsRunTheSameThroughPlansAndItemByItem) {
         "<< 3 'w' sto while w repeat w 1 - 'w' sto end w >>",
         "<< 1 2 swap over dup drop >>",
         "<< x 2 ^ x sqrt * 'n' sto n >>",
+        // A real that the stack shares is not changed in place by a store.
+        "<< 2 'x' sto 'x' rcl 5 'x' sto x >>",
+        "<< 1 -> a << a 1 + 'a' sto 'a' rcl 5 'a' sto a >> >>",
     };
     std::mt19937 random(20261213);
     ProgramWriter writer(random);

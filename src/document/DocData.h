@@ -116,12 +116,22 @@ public:
         if (!SetRealInPlace(entry, value)) SetLocal(entry, CItem::Real(value));
         return value;
     }
-    // Stores a real into the local variable that `name` finds, in place as IncrementLocal
-    // does; false, with nothing changed, where that does not apply (then StoreVariable
-    // does the store).
+    // Stores a real into the variable that `name` finds, in place: a local as
+    // IncrementLocal does, a global when it is the one stored last (a store would move it
+    // to the end of the list) and nothing else holds it or its real. False, with nothing
+    // changed, where that does not apply (then StoreVariable does the store).
     bool StoreRealInPlace(const CName& name, double value) {
         FindVariable(name);
-        return name.variable_ && SetRealInPlace(*name.variable_, value);
+        const CName* entry = name.variable_;
+        if (!entry) return false;
+        if (entry->localFrame_ != 0) return SetRealInPlace(*entry, value);
+        if (globals_.IsEmpty()) return false;
+        const CItem& last = globals_[globals_.Count() - 1];
+        const auto* real = As<CReal>(entry->GetValue());
+        if (last.Get() != entry || entry->RefCount() != 1 || !real || real->RefCount() != 1)
+            return false;
+        const_cast<CReal*>(real)->SetValue(value);
+        return true;
     }
     bool PurgeGlobal(TextView name);
 
