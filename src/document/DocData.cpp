@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/Error.h"
 #include "objects/Complex.h"
@@ -104,24 +105,15 @@ const CName* CDocData::LookUp(TextView name, std::uint32_t hash) const {
     return entry;
 }
 
-void CDocData::PutLocalValue(CName& entry, CItem value) {
-    const bool wasBound = static_cast<bool>(entry.GetValue());
-    entry.SetValue(std::move(value));
-    // Names of its text that found the entry still find it, bound or not, unless a global
-    // of that text is what they must find while the entry has no value.
-    if (wasBound != static_cast<bool>(entry.GetValue()) && MayBeGlobal(entry.GetTextHash()) &&
-        EntryIn(globals_, entry.GetText(), entry.GetTextHash()))
-        NameChanged(entry.GetTextHash());
+void CDocData::GlobalMayBeFound(const CName& entry) {
+    if (EntryIn(globals_, entry.GetText(), entry.GetTextHash())) NameChanged(entry.GetTextHash());
 }
 
-bool CDocData::MayBeGlobal(std::uint32_t hash) {
-    if (!globalBucketsKnown_) {
-        globalBuckets_.reset();
-        for (const CItem& entry : globals_)
-            globalBuckets_.set(static_cast<const CName&>(*entry).GetTextHash() % kNameBuckets);
-        globalBucketsKnown_ = true;
-    }
-    return globalBuckets_.test(hash % kNameBuckets);
+void CDocData::MarkGlobalBuckets() {
+    globalBuckets_.reset();
+    for (const CItem& entry : globals_)
+        globalBuckets_.set(static_cast<const CName&>(*entry).GetTextHash() % kNameBuckets);
+    globalBucketsKnown_ = true;
 }
 
 const CItem& CDocData::FindVariable(TextView name) const {
@@ -164,11 +156,13 @@ void CDocData::ReplaceGlobal(size_t index, TextView name, CItem value, std::uint
 
 void CDocData::SetLocal(const CName& entry, CItem value) {
     CName& own = OwnEntry(entry);
-    if (own.localFrame_ != localFrame_) {
-        trail_.push_back({CItem::Share(entry), own.GetValue(), own.localFrame_});
-        own.localFrame_ = localFrame_;
-    }
-    PutLocalValue(own, std::move(value));
+    if (own.localFrame_ == localFrame_) return PutLocalValue(own, std::move(value));
+    // The old value moves to the record.
+    const bool wasBound = static_cast<bool>(own.value_);
+    trail_.push_back(
+        {CItem::Share(entry), std::exchange(own.value_, std::move(value)), own.localFrame_});
+    own.localFrame_ = localFrame_;
+    if (wasBound != static_cast<bool>(own.value_)) BindingChanged(own);
 }
 
 void CDocData::BindLocal(TextView name, std::uint32_t hash, CItem value) {

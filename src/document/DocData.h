@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "commands/StatisticsMatrix.h"
@@ -238,9 +239,24 @@ private:
     }
     // Gives a local entry a value, or takes it away (an empty handle). An entry without a
     // value stays in the list and stands for no local: lookups go on to the globals.
-    void PutLocalValue(CName& entry, CItem value);
+    void PutLocalValue(CName& entry, CItem value) {
+        const bool wasBound = static_cast<bool>(entry.value_);
+        entry.value_ = std::move(value);
+        if (wasBound != static_cast<bool>(entry.value_)) BindingChanged(entry);
+    }
+    // A local entry took a value or lost it: names that found it still find it, unless a
+    // global of its text is what they must find while it has no value.
+    void BindingChanged(const CName& entry) {
+        if (MayBeGlobal(entry.GetTextHash())) GlobalMayBeFound(entry);
+    }
+    // The search of BindingChanged, for a name whose bucket holds a global.
+    void GlobalMayBeFound(const CName& entry);
     // False when no global's text has a hash in the bucket of `hash`.
-    bool MayBeGlobal(std::uint32_t hash);
+    bool MayBeGlobal(std::uint32_t hash) {
+        if (!globalBucketsKnown_) MarkGlobalBuckets();
+        return std::as_const(globalBuckets_)[hash % kNameBuckets];
+    }
+    void MarkGlobalBuckets();
     void BindLocal(TextView name, std::uint32_t hash, CItem value);
 
     void Notify(int code) const {
