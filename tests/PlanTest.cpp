@@ -209,12 +209,13 @@ TEST(PlanTest, TheBreakKeyStopsStepsThatRunTogetherAsItStopsTheirCommand) {
                                 "<< L 4 get L x get L 2 get + * >>"}) {
         // Every poll of the program in turn, up to the run that ends by itself.
         int polls = 1;
-        for (;; ++polls) {
+        for (; polls < 20; ++polls) {
             const std::string planned = Outcome(program, true, polls);
             EXPECT_EQ(planned, Outcome(program, false, polls)) << program << " polls " << polls;
             if (!planned.starts_with("error 20 ")) break;
         }
         EXPECT_GE(polls, 5) << program;  // the program, then each of its four commands
+        EXPECT_LT(polls, 20) << program;
     }
 }
 
