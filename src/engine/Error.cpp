@@ -6,11 +6,8 @@
 #include "platform/MemoryBudget.h"
 
 namespace tarsel {
-namespace {
 
-thread_local int g_evaluationNestingLimit = kMaxNesting;
-
-}  // namespace
+thread_local constinit int detail::g_evaluationNestingLimit = kMaxNesting;
 
 Text ErrorText(int number) {
     if (number < 1 || number > kErrUserAbort) return {};
@@ -44,12 +41,8 @@ void RaiseFloatingPointError(int flags) {
     throw xCommand(kErrUnderflow);
 }
 
-int EvaluationNestingLimit() {
-    return g_evaluationNestingLimit;
-}
-
 void SetEvaluationNestingLimit(int limit) {
-    g_evaluationNestingLimit = limit;
+    detail::g_evaluationNestingLimit = limit;
 }
 
 }  // namespace tarsel

@@ -105,7 +105,13 @@ inline constexpr int kMaxNesting = 1000;
 // How deeply programs may run programs on the calling thread. Each level takes C++ stack,
 // so only the owner of a thread knows how many its stack holds: every thread starts
 // at kMaxNesting, which the 8 MiB of a main thread hold in every build.
-int EvaluationNestingLimit();
+namespace detail {
+extern thread_local constinit int g_evaluationNestingLimit;
+}
+// (In line: every program and structure that runs asks.)
+inline int EvaluationNestingLimit() {
+    return detail::g_evaluationNestingLimit;
+}
 void SetEvaluationNestingLimit(int limit);
 
 // Counts one level of nesting for as long as it lives; raises error 19 past `limit`.

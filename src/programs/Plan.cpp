@@ -505,7 +505,7 @@ bool TakeCondition(const CItemList& items, const PlanSlot& slot, PendingReals& p
 // A program run by name, as ExecuteProgram runs it, on the pending reals of its caller.
 [[gnu::noinline]] void RunProgram(const CProgram& program, PendingReals& pending, CDocData& doc) {
     const auto run = [&] { RunPlan(program.Items(), program.Plan(), pending, doc); };
-    ExecuteAs(program, run);
+    ExecuteAs(program, doc.NestingDepth(), run);
 }
 
 // "->" binds its names to the pending reals when there are enough of them, else to the
@@ -521,7 +521,7 @@ bool TakeCondition(const CItemList& items, const PlanSlot& slot, PendingReals& p
         const auto body = [&] { RunProgram(structure.Body(), pending, doc); };
         structure.RunWith(take, body);
     };
-    ExecuteAs(structure, run);
+    ExecuteAs(structure, doc.NestingDepth(), run);
 }
 
 // How a structure that a plan runs runs its clauses: on the pending reals of the items
@@ -539,22 +539,28 @@ struct ClausesOnTheArea {
 };
 
 [[gnu::noinline]] void RunIf(const CIfProgram& structure, PendingReals& pending, CDocData& doc) {
-    ExecuteAs(structure, [&] { structure.Branch(ClausesOnTheArea{pending, doc}); });
+    ExecuteAs(structure, doc.NestingDepth(), [&] {
+        structure.Branch(ClausesOnTheArea{pending, doc});
+    });
 }
 
 [[gnu::noinline]] void RunWhile(const CWhileProgram& structure, PendingReals& pending,
                                 CDocData& doc) {
-    ExecuteAs(structure, [&] { structure.Loop(ClausesOnTheArea{pending, doc}); });
+    ExecuteAs(structure, doc.NestingDepth(), [&] {
+        structure.Loop(ClausesOnTheArea{pending, doc});
+    });
 }
 
 [[gnu::noinline]] void RunDo(const CDoProgram& structure, PendingReals& pending, CDocData& doc) {
-    ExecuteAs(structure, [&] { structure.Loop(ClausesOnTheArea{pending, doc}); });
+    ExecuteAs(structure, doc.NestingDepth(), [&] {
+        structure.Loop(ClausesOnTheArea{pending, doc});
+    });
 }
 
 // A counted loop takes its bounds from the pending reals when both are there.
 [[gnu::noinline]] void RunCount(const CForProgram& structure, PendingReals& pending,
                                 CDocData& doc) {
-    ExecuteAs(structure, [&] {
+    ExecuteAs(structure, doc.NestingDepth(), [&] {
         double start = 0.0;
         double end = 0.0;
         if (pending.Count() >= 2) {

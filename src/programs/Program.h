@@ -139,13 +139,14 @@ inline void ThrowIfAbortRequested(const CBaseProgram& program) {
 int& EvaluationNesting();
 [[noreturn]] void ThrowUnderLabel(const xCommand& error, const CBaseProgram& program);
 
-// Runs `run` as ExecuteProgram runs `program`'s own Run. In line: programs that call
-// programs nest these frames as deep as the evaluation goes.
+// Runs `run` as ExecuteProgram runs `program`'s own Run, counting the level in `nesting`
+// (EvaluationNesting(), which a caller that holds the document passes for less). In
+// line: programs that call programs nest these frames as deep as the evaluation goes.
 template <class Run>
-void ExecuteAs(const CBaseProgram& program, Run&& run) {
+void ExecuteAs(const CBaseProgram& program, int& nesting, Run&& run) {
     ThrowIfAbortRequested(program);
     try {
-        NestingGuard guard(EvaluationNesting(), EvaluationNestingLimit());
+        NestingGuard guard(nesting, EvaluationNestingLimit());
         run();
         CheckFloatingPointStatus();
     } catch (const xCommand& error) {
@@ -155,6 +156,10 @@ void ExecuteAs(const CBaseProgram& program, Run&& run) {
     } catch (const std::bad_alloc&) {
         RaiseOutOfMemory(program.GetLabel());
     }
+}
+template <class Run>
+void ExecuteAs(const CBaseProgram& program, Run&& run) {
+    ExecuteAs(program, EvaluationNesting(), run);
 }
 
 // Replaces keyword-delimited runs of `items` by structure objects, innermost first.
