@@ -57,12 +57,12 @@ struct Step {
     StepKind kind = StepKind::kItem;
     std::uint8_t span = 1;  // items the step stands for
     union {
-        double value = 0.0;              // kReal
+        double value = 0.0;              // kReal, kRealThenApply2
         double (*real)(double);          // kApply1
         double (*pair)(double, double);  // kApply2
     };
-    // The real of kReal, the name of kVariable and kStore, the structure of a structure's
-    // step.
+    // The real of kReal and kRealThenApply2, the name of the kVariable kinds and of kStore,
+    // the structure of a structure's step.
     const CBaseStackObject* object = nullptr;
     const CCommandBase* command = nullptr;  // every command step
 
