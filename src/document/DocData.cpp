@@ -156,13 +156,15 @@ void CDocData::ReplaceGlobal(size_t index, TextView name, CItem value, std::uint
 
 void CDocData::SetLocal(const CName& entry, CItem value) {
     CName& own = OwnEntry(entry);
-    if (own.localFrame_ == localFrame_) return PutLocalValue(own, std::move(value));
-    // The old value moves to the record.
-    const bool wasBound = static_cast<bool>(own.value_);
-    trail_.push_back(
-        {CItem::Share(entry), std::exchange(own.value_, std::move(value)), own.localFrame_});
+    if (own.localFrame_ == localFrame_) {
+        PutLocalValue(own, std::move(value));
+        return;
+    }
+    // The record is written first, so that running out of memory changes nothing; the
+    // old value then moves into it.
+    trail_.push_back({CItem::Share(entry), {}, own.localFrame_});
     own.localFrame_ = localFrame_;
-    if (wasBound != static_cast<bool>(own.value_)) BindingChanged(own);
+    trail_.back().value = PutLocalValue(own, std::move(value));
 }
 
 void CDocData::BindLocal(TextView name, std::uint32_t hash, CItem value) {

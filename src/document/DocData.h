@@ -117,22 +117,12 @@ public:
         if (!SetRealInPlace(entry, value)) SetLocal(entry, CItem::Real(value));
         return value;
     }
-    // Stores a real into the variable that `name` finds, in place: a local as
-    // IncrementLocal does, a global when it is the one stored last (a store would move it
-    // to the end of the list) and nothing else holds it or its real. False, with nothing
-    // changed, where that does not apply (then StoreVariable does the store).
+    // Stores a real into the variable that `name` finds, in place as IncrementLocal does;
+    // false, with nothing changed, where that does not apply (then StoreVariable does the
+    // store).
     bool StoreRealInPlace(const CName& name, double value) {
         FindVariable(name);
-        const CName* entry = name.variable_;
-        if (!entry) return false;
-        if (entry->localFrame_ != 0) return SetRealInPlace(*entry, value);
-        if (globals_.IsEmpty()) return false;
-        const CItem& last = globals_[globals_.Count() - 1];
-        const auto* real = As<CReal>(entry->GetValue());
-        if (last.Get() != entry || entry->RefCount() != 1 || !real || real->RefCount() != 1)
-            return false;
-        const_cast<CReal*>(real)->SetValue(value);
-        return true;
+        return name.variable_ && SetRealInPlace(*name.variable_, value);
     }
     bool PurgeGlobal(TextView name);
 
@@ -228,21 +218,30 @@ private:
     // Gives a local entry a new value, written down first when the frame running now has
     // not yet done so.
     void SetLocal(const CName& entry, CItem value);
-    // Gives a local entry's real a new value in place when no frame needs the old number
-    // and nothing else holds it: pass after pass of a loop, the number is not made again.
-    // False, with nothing changed, otherwise.
+    // Gives a variable entry's real a new value in place when nothing else holds it and
+    // the store would keep the entry where it is: a local that no frame needs the old
+    // number of, or the global stored last (a store moves a global to the end of the
+    // list) that nothing else holds. Pass after pass of a loop, the number is not made
+    // again. False, with nothing changed, otherwise.
     bool SetRealInPlace(const CName& entry, double value) {
         const auto* real = As<CReal>(entry.GetValue());
-        if (entry.localFrame_ != localFrame_ || !real || real->RefCount() != 1) return false;
+        if (!real || real->RefCount() != 1) return false;
+        const bool inPlace = entry.localFrame_ != 0
+                                 ? entry.localFrame_ == localFrame_
+                                 : !globals_.IsEmpty() &&
+                                       globals_[globals_.Count() - 1].Get() == &entry &&
+                                       entry.RefCount() == 1;
+        if (!inPlace) return false;
         const_cast<CReal*>(real)->SetValue(value);
         return true;
     }
-    // Gives a local entry a value, or takes it away (an empty handle). An entry without a
-    // value stays in the list and stands for no local: lookups go on to the globals.
-    void PutLocalValue(CName& entry, CItem value) {
-        const bool wasBound = static_cast<bool>(entry.value_);
-        entry.value_ = std::move(value);
-        if (wasBound != static_cast<bool>(entry.value_)) BindingChanged(entry);
+    // Gives a local entry a value, or takes it away (an empty handle), and answers the
+    // value it had. An entry without a value stays in the list and stands for no local:
+    // lookups go on to the globals.
+    CItem PutLocalValue(CName& entry, CItem value) {
+        CItem old = std::exchange(entry.value_, std::move(value));
+        if (static_cast<bool>(old) != static_cast<bool>(entry.value_)) BindingChanged(entry);
+        return old;
     }
     // A local entry took a value or lost it: names that found it still find it, unless a
     // global of its text is what they must find while it has no value.

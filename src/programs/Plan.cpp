@@ -302,20 +302,27 @@ private:
 };
 
 // A command's break poll, taken where the command would have taken it: before it changes
-// anything. (The pending reals reach the stack as the error leaves the plan.)
-[[gnu::always_inline]] inline void PollAbort(const CCommandBase& command) {
-    if (GetPlatform().IsAbortRequested()) [[unlikely]]
+// anything. `putBack` first puts on the stack what a step ran at once took from elsewhere
+// and the command would have found there. (The pending reals reach the stack as the error
+// leaves the plan.)
+template <class PutBack>
+[[gnu::always_inline]] inline void PollAbort(const CCommandBase& command, PutBack putBack) {
+    if (GetPlatform().IsAbortRequested()) [[unlikely]] {
+        putBack();
         throw xCommand(kErrUserAbort, command.GetName());
+    }
+}
+[[gnu::always_inline]] inline void PollAbort(const CCommandBase& command) {
+    PollAbort(command, [] {});
 }
 
 // A number function applied as RunOnRealsInPlace applies it, its break poll taken after
 // it (the function changes nothing, so no one can tell) and only when it succeeds: where
 // it fails, the ordinary way computes it again, takes the poll and fails as the command
-// does, so that the command is polled once either way. `beforeStop` puts back what the
-// command would have found on the stack when the break key stops it.
-template <class Compute, class BeforeStop>
+// does, so that the command is polled once either way. (`putBack` as for PollAbort.)
+template <class Compute, class PutBack>
 [[gnu::always_inline]] inline bool Computed(const Step& step, Compute compute, double& value,
-                                            BeforeStop beforeStop) {
+                                            PutBack putBack) {
     try {
         value = compute();
     } catch (...) {
@@ -323,10 +330,7 @@ template <class Compute, class BeforeStop>
     }
     if (RaisedErrorFlags()) [[unlikely]]
         return false;
-    if (GetPlatform().IsAbortRequested()) [[unlikely]] {
-        beforeStop();
-        throw xCommand(kErrUserAbort, step.command->GetName());
-    }
+    PollAbort(*step.command, putBack);
     return true;
 }
 template <class Compute>
@@ -456,25 +460,21 @@ const CReal* RealElement(const CBaseStackObject* list, double position) {
     const double position = variable ? variable->Value() : at.value;
     const CReal* element = placed ? RealElement(list.Get(), position) : nullptr;
     if (!element) return Recall(*step, pending, doc) ? 1 : 0;
-    if (GetPlatform().IsAbortRequested()) [[unlikely]] {
-        // `get` stops with the list and the position on the stack.
+    PollAbort(*step[2].command, [&] {  // `get` stops with the list and the position
         pending.Flush(doc);
         doc.Push(list);
         pending.Push(position, doc, variable ? nullptr : at.object);
-        throw xCommand(kErrUserAbort, step[2].command->GetName());
-    }
+    });
     pending.Push(element->Value(), doc);
     return 3;
 }
 
 [[gnu::noinline]] bool Store(const Step& step, PendingReals& pending, CDocData& doc) {
     if (pending.Count() == 0) return false;
-    if (GetPlatform().IsAbortRequested()) [[unlikely]] {
-        // `sto` stops with the name on the stack above the value.
+    PollAbort(*step.command, [&] {  // `sto` stops with the name above the value
         pending.Flush(doc);
         doc.Push(CItem::Share(step.Name()));
-        throw xCommand(kErrUserAbort, step.command->GetName());
-    }
+    });
     const double value = pending.Pop();
     if (doc.StoreRealInPlace(step.Name(), value)) return true;
     try {
@@ -544,14 +544,9 @@ struct ClausesOnTheArea {
     });
 }
 
-[[gnu::noinline]] void RunWhile(const CWhileProgram& structure, PendingReals& pending,
-                                CDocData& doc) {
-    ExecuteAs(structure, doc.NestingDepth(), [&] {
-        structure.Loop(ClausesOnTheArea{pending, doc});
-    });
-}
-
-[[gnu::noinline]] void RunDo(const CDoProgram& structure, PendingReals& pending, CDocData& doc) {
+// "while" and "do".
+template <class Loop>
+[[gnu::noinline]] void RunLoop(const Loop& structure, PendingReals& pending, CDocData& doc) {
     ExecuteAs(structure, doc.NestingDepth(), [&] {
         structure.Loop(ClausesOnTheArea{pending, doc});
     });
@@ -636,10 +631,10 @@ struct ClausesOnTheArea {
             RunIf(step->Structure<CIfProgram>(), pending, doc);
             return 1;
         case StepKind::kWhile:
-            RunWhile(step->Structure<CWhileProgram>(), pending, doc);
+            RunLoop(step->Structure<CWhileProgram>(), pending, doc);
             return 1;
         case StepKind::kDo:
-            RunDo(step->Structure<CDoProgram>(), pending, doc);
+            RunLoop(step->Structure<CDoProgram>(), pending, doc);
             return 1;
         case StepKind::kCount:
             RunCount(step->Structure<CForProgram>(), pending, doc);

@@ -147,11 +147,7 @@ void ThrowUserAbort(const CBaseProgram& program) {
 }
 
 void ExecuteProgram(const CBaseProgram& program) {
-    ExecuteAs(program, [&] { program.Run(); });
-}
-
-int& EvaluationNesting() {
-    return CurrentDoc().NestingDepth();
+    ExecuteAs(program, CurrentDoc().NestingDepth(), [&] { program.Run(); });
 }
 
 void ThrowUnderLabel(const xCommand& error, const CBaseProgram& program) {

@@ -135,13 +135,11 @@ inline void ThrowIfAbortRequested(const CBaseProgram& program) {
         ThrowUserAbort(program);
 }
 
-// The nesting of evaluation in the current document, which NestingGuard counts.
-int& EvaluationNesting();
 [[noreturn]] void ThrowUnderLabel(const xCommand& error, const CBaseProgram& program);
 
 // Runs `run` as ExecuteProgram runs `program`'s own Run, counting the level in `nesting`
-// (EvaluationNesting(), which a caller that holds the document passes for less). In
-// line: programs that call programs nest these frames as deep as the evaluation goes.
+// (the document's NestingDepth). In line: programs that call programs nest these frames
+// as deep as the evaluation goes.
 template <class Run>
 void ExecuteAs(const CBaseProgram& program, int& nesting, Run&& run) {
     ThrowIfAbortRequested(program);
@@ -156,10 +154,6 @@ void ExecuteAs(const CBaseProgram& program, int& nesting, Run&& run) {
     } catch (const std::bad_alloc&) {
         RaiseOutOfMemory(program.GetLabel());
     }
-}
-template <class Run>
-void ExecuteAs(const CBaseProgram& program, Run&& run) {
-    ExecuteAs(program, EvaluationNesting(), run);
 }
 
 // Replaces keyword-delimited runs of `items` by structure objects, innermost first.
