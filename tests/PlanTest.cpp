@@ -120,10 +120,11 @@ std::string Outcome(const std::string& program, bool plans, int polls) {
     CDocData doc;
     doc.ApplyNewDocumentModes();
     // The variables the pieces use: a real, a list, a string, and programs, one of which
-    // leaves its literals behind and one of which overwrites itself before it does.
+    // leaves its literals behind and one of which overwrites itself before it does (and
+    // has them waiting for a command that the break key may stop).
     ExecuteLine(
         u"1.5 'x' sto { 1 2.5 \"s\" 4 } 'L' sto \"str\" 's' sto 0 'n' sto "
-        u"<< -> a << a 2 * a 1 + >> >> 'f' sto << 7 3 >> 'g' sto << 0 'h' sto 7 8 >> 'h' sto");
+        u"<< -> a << a 2 * a 1 + >> >> 'f' sto << 7 3 >> 'g' sto << 0 'h' sto 7 8 9 drop >> 'h' sto");
     EXPECT_EQ(doc.GetLastErrorNumber(), 0);
     doc.Stack().Clear();
 
@@ -203,10 +204,11 @@ TEST(PlanTest, ProgramsRunTheSameThroughPlansAndItemByItem) {
 
 // Steps that run together (a real or a variable and the command after it; a list
 // variable, a position and `get`): a break at any of their commands leaves what the
-// command found, as it would item by item.
+// command found, as it would item by item. So does a break in a program that has
+// overwritten its own variable: its literals reach the stack before it is gone.
 TEST(PlanTest, TheBreakKeyStopsStepsThatRunTogetherAsItStopsTheirCommand) {
     for (const char* program : {"<< 1 x + x * 2 - 3 / >>", "<< 4 -> a << a a * a - 2 a ^ >> >>",
-                                "<< L 4 get L x get L 2 get + * >>"}) {
+                                "<< L 4 get L x get L 2 get + * >>", "<< 1 h >>"}) {
         // Every poll of the program in turn, up to the run that ends by itself.
         int polls = 1;
         for (; polls < 20; ++polls) {
@@ -214,7 +216,7 @@ TEST(PlanTest, TheBreakKeyStopsStepsThatRunTogetherAsItStopsTheirCommand) {
             EXPECT_EQ(planned, Outcome(program, false, polls)) << program << " polls " << polls;
             if (!planned.starts_with("error 20 ")) break;
         }
-        EXPECT_GE(polls, 5) << program;  // the program, then each of its four commands
+        EXPECT_GE(polls, 5) << program;  // the program, then four polls in it
         EXPECT_LT(polls, 20) << program;
     }
 }

@@ -162,7 +162,7 @@ void CDocData::SetLocal(const CName& entry, CItem value) {
     }
     // The record is written first, so that running out of memory changes nothing; the
     // old value then moves into it.
-    trail_.push_back({CItem::Share(entry), {}, own.localFrame_});
+    trail_.push_back({&own, {}, own.localFrame_});
     own.localFrame_ = localFrame_;
     trail_.back().value = PutLocalValue(own, std::move(value));
 }
@@ -200,13 +200,10 @@ void CDocData::BindLocal(TextView name, CItem value) {
     BindLocal(name, HashText(name), std::move(value));
 }
 
-void CDocData::BindLocal(const CName& name, CItem value) {
-    // The entry the name remembers serves when it is a local (bound or not); a name that
-    // found nothing at all needs a new local. Only a global found sends it searching.
-    FindVariable(name);
-    if (const CName* entry = name.variable_; entry && entry->localFrame_ != 0)
-        SetLocal(*entry, std::move(value));
-    else if (!entry)
+void CDocData::BindLocalAfresh(const CName& name, CItem value) {
+    // A name that found nothing at all needs a new local. Only a global found sends it
+    // searching.
+    if (!name.variable_)
         locals_.Append(
             MakeEntry(name.GetText(), name.GetTextHash(), std::move(value), localFrame_));
     else
@@ -245,18 +242,12 @@ void CDocData::ClearLocals() {
     VariablesChanged();
 }
 
-CDocData::LocalFrame CDocData::OpenLocalFrame() {
-    const LocalFrame frame{locals_.Count(), trail_.size(), localFrame_};
-    localFrame_ = ++lastLocalFrame_;
-    return frame;
-}
-
 void CDocData::CloseLocalFrame(const LocalFrame& frame) {
     // Newest record first, so that an entry ends with the oldest value written down.
     // Values change in place: a name that found an entry still finds it.
     while (trail_.size() > frame.trail) {
         TrailRecord& record = trail_.back();
-        CName& entry = OwnEntry(record.entry);
+        CName& entry = *record.entry;
         PutLocalValue(entry, std::move(record.value));
         entry.localFrame_ = record.frame;
         trail_.pop_back();
@@ -275,7 +266,7 @@ void CDocData::LeaveLocalFrame(const LocalFrame& frame) {
     size_t kept = std::min(frame.trail, trail_.size());
     for (size_t i = kept; i < trail_.size(); ++i) {
         TrailRecord& record = trail_[i];
-        OwnEntry(record.entry).localFrame_ = frame.outer;
+        record.entry->localFrame_ = frame.outer;
         if (record.frame == frame.outer) continue;
         if (i != kept) trail_[kept] = std::move(record);
         ++kept;

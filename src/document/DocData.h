@@ -74,7 +74,11 @@ public:
         size_t trail;         // records written down before it
         std::uint64_t outer;  // the frame it opened in
     };
-    LocalFrame OpenLocalFrame();
+    LocalFrame OpenLocalFrame() {
+        const LocalFrame frame{locals_.Count(), trail_.size(), localFrame_};
+        localFrame_ = ++lastLocalFrame_;
+        return frame;
+    }
     // The program ended: back to the locals the frame found.
     void CloseLocalFrame(const LocalFrame& frame);
     // The program failed: the locals stay as it left them (an outer frame, or the end
@@ -97,7 +101,15 @@ public:
     // Binds a local variable: any local of that name takes the value, else a new one is
     // made.
     void BindLocal(TextView name, CItem value);
-    void BindLocal(const CName& name, CItem value);
+    void BindLocal(const CName& name, CItem value) {
+        // The entry the name remembers serves when it is a local (bound or not), as it
+        // does for every "->" after the first that binds the name.
+        FindVariable(name);
+        if (const CName* entry = name.variable_; entry && entry->localFrame_ != 0)
+            SetLocal(*entry, std::move(value));
+        else
+            BindLocalAfresh(name, std::move(value));
+    }
     // Value of the first local variable of that name; the shared empty handle if none.
     const CItem& FindLocal(TextView name) const;
     // Ends the local variable of that name, if there is one. Only for a local made in
@@ -257,6 +269,8 @@ private:
     }
     void MarkGlobalBuckets();
     void BindLocal(TextView name, std::uint32_t hash, CItem value);
+    // BindLocal of a name that found a global or nothing.
+    void BindLocalAfresh(const CName& name, CItem value);
 
     void Notify(int code) const {
         if (notify_) notify_(code);
@@ -265,9 +279,11 @@ private:
     CPersistentItemList stack_;
     CItemList globals_;
     CItemList locals_;
-    // The old values of locals that open frames changed, oldest first.
+    // The old values of locals that open frames changed, oldest first. An entry stays in
+    // locals_ until ClearLocals, which clears the records too, so a record need not hold
+    // its entry.
     struct TrailRecord {
-        CItem entry;
+        CName* entry;
         CItem value;
         std::uint64_t frame;  // the entry's localFrame_ before
     };

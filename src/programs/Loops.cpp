@@ -269,25 +269,6 @@ void CLocalProgram::Run() const {
     RunWith(take, body);
 }
 
-void CLocalProgram::RunWith(FunctionRef<CItem()> take, BodyRef body) const {
-    CDocData& doc = CurrentDoc();
-    // A frame that an error leaves stays as the error left it; only the frame's own
-    // bookkeeping goes.
-    struct Frame {
-        CDocData& doc;
-        const CDocData::LocalFrame opened = doc.OpenLocalFrame();
-        bool closed = false;
-        ~Frame() {
-            if (!closed) doc.LeaveLocalFrame(opened);
-        }
-    } frame{doc};
-    for (size_t i = names_.Count(); i-- > 0;)
-        doc.BindLocal(static_cast<const CName&>(*names_[i]), take());
-    body();
-    doc.CloseLocalFrame(frame.opened);
-    frame.closed = true;
-}
-
 CItem BuildLocal(std::span<const CItem> items) {
     CItemList names = ItemsBetween(items, 1, items.size() - 1);
     if (!AllAre<CName>(names)) throw xCommand(kErrInvalidSyntax);

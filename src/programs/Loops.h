@@ -6,6 +6,7 @@
 #include <span>
 #include <utility>
 
+#include "document/DocData.h"
 #include "programs/Program.h"
 
 namespace tarsel {
@@ -154,7 +155,26 @@ public:
     const CProgram& Body() const { return static_cast<const CProgram&>(*body_); }
     // Binds the names, the last first, to what `take` gives, then runs `body` in the
     // frame of the locals. Run takes from the stack and runs the body program.
-    void RunWith(FunctionRef<CItem()> take, BodyRef body) const;
+    // (In line, so that a plan's `take` and `body` run without calls through pointers.)
+    template <class Take, class Body>
+    void RunWith(Take take, Body body) const {
+        CDocData& doc = CurrentDoc();
+        // A frame that an error leaves stays as the error left it; only the frame's own
+        // bookkeeping goes.
+        struct Frame {
+            CDocData& doc;
+            const CDocData::LocalFrame opened = doc.OpenLocalFrame();
+            bool closed = false;
+            ~Frame() {
+                if (!closed) doc.LeaveLocalFrame(opened);
+            }
+        } frame{doc};
+        for (size_t i = names_.Count(); i-- > 0;)
+            doc.BindLocal(static_cast<const CName&>(*names_[i]), take());
+        body();
+        doc.CloseLocalFrame(frame.opened);
+        frame.closed = true;
+    }
 
 private:
     CItemList names_;

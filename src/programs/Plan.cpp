@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <exception>
 #include <new>
 #include <string_view>
 #include <utility>
@@ -278,27 +277,30 @@ private:
     int keptCount_ = 0;
 };
 
-// Puts the pending reals on the stack when an error leaves the scope it guards, as the
-// item rule would have left them there. (When memory has run out, what does not fit is
-// lost: the failed line gives the stack back.) A guard, not a handler, so that an error
-// passes the levels of a deep recursion without being caught and thrown again at each.
+// Puts the pending reals on the stack when an error leaves the scope it guards before
+// Done, as the item rule would have left them there. (When memory has run out, what does
+// not fit is lost: the failed line gives the stack back.) A guard, not a handler, so that
+// an error passes the levels of a deep recursion without being caught and thrown again at
+// each; told it is done rather than asking whether an error is under way, which costs two
+// calls into the runtime on every call of a program.
 class FlushOnError {
 public:
-    FlushOnError(PendingReals& pending, CDocData& doc) : pending_(pending), doc_(doc) {}
+    FlushOnError(PendingReals& pending, CDocData& doc) : pending_(&pending), doc_(doc) {}
     FlushOnError(const FlushOnError&) = delete;
     FlushOnError& operator=(const FlushOnError&) = delete;
     ~FlushOnError() {
-        if (std::uncaught_exceptions() <= errors_) return;
+        if (!pending_) return;
         try {
-            pending_.Flush(doc_);
+            pending_->Flush(doc_);
         } catch (const std::bad_alloc&) {
         }
     }
+    // The scope ends without an error.
+    void Done() { pending_ = nullptr; }
 
 private:
-    PendingReals& pending_;
+    PendingReals* pending_;
     CDocData& doc_;
-    const int errors_ = std::uncaught_exceptions();
 };
 
 // A command's break poll, taken where the command would have taken it: before it changes
@@ -398,11 +400,10 @@ void RunProgram(const CProgram& program, PendingReals& pending, CDocData& doc);
 [[gnu::noinline]] bool RecallObject(const CItem& value, PendingReals& pending, CDocData& doc) {
     const ClassId id = value->GetClassId();
     if (id == ClassId::Program) {
-        CItem program = value;  // the program may overwrite its variable
-        {
-            const FlushOnError flush(pending, doc);  // while its literals are there
-            RunProgram(static_cast<const CProgram&>(*program), pending, doc);
-        }
+        CItem program = value;             // the program may overwrite its variable
+        FlushOnError flush(pending, doc);  // while its literals are there
+        RunProgram(static_cast<const CProgram&>(*program), pending, doc);
+        flush.Done();
         pending.Keep(std::move(program), doc);
         return true;
     }
@@ -671,9 +672,10 @@ template <class Run>
 auto WithPendingReals(Run run) {
     CDocData& doc = CurrentDoc();
     PendingReals pending;
-    const FlushOnError flush(pending, doc);
+    FlushOnError flush(pending, doc);
     auto result = run(pending, doc);
     pending.Flush(doc);
+    flush.Done();
     return result;
 }
 
