@@ -63,7 +63,9 @@ public:
     // Dates are read in `dateOrder` when it is given, else in the order of the LC_TIME
     // locale's short dates.
     CliPlatform(const LocaleCharacters& locale, std::optional<DateOrder> dateOrder)
-        : locale_(locale), dateOrder_(dateOrder.value_or(timeLocale_.ShortDateOrder())) {}
+        : Platform(AbortRequestFlag()),
+          locale_(locale),
+          dateOrder_(dateOrder.value_or(timeLocale_.ShortDateOrder())) {}
 
     LocaleCharacters GetLocaleCharacters() override { return locale_; }
     DateOrder GetDateOrder() override { return dateOrder_; }

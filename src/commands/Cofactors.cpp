@@ -113,7 +113,7 @@ private:
     }
 
     void PollForAbort() {
-        if (++computed_ % kMinorsPerPoll == 0 && GetPlatform().IsAbortRequested())
+        if (++computed_ % kMinorsPerPoll == 0 && GetPlatform().PollBreak())
             throw xCommand(kErrUserAbort);
     }
 

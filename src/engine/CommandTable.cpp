@@ -265,7 +265,7 @@ namespace {
 
 // A break request is taken by asking, before a command changes the stack.
 [[gnu::always_inline]] inline void ThrowIfAbortRequested(const CCommandBase& command) {
-    if (GetPlatform().IsAbortRequested()) [[unlikely]]
+    if (GetPlatform().PollBreak()) [[unlikely]]
         throw xCommand(kErrUserAbort, command.GetName());
 }
 

@@ -14,8 +14,14 @@ namespace {
 
 std::atomic<bool> g_abortRequested{false};
 
+// The platform until a front end installs its own: it keeps the default IsAbortRequested.
+class HeadlessPlatform final : public Platform {
+public:
+    constexpr HeadlessPlatform() : Platform(g_abortRequested) {}
+};
+
 // Constant-initialized, so that it is usable from any static initializer.
-constinit Platform g_headless;
+constinit HeadlessPlatform g_headless;
 
 // Letters are classified by Unicode, independently of the user's locale settings.
 locale_t UnicodeClassification() {
@@ -110,6 +116,12 @@ bool Platform::Sleep(std::chrono::milliseconds duration) {
 
 bool Platform::Tone(double, std::chrono::milliseconds) {
     return true;
+}
+
+constinit const std::atomic<bool> Platform::kAskEveryPoll{true};
+
+const std::atomic<bool>& Platform::AbortRequestFlag() {
+    return g_abortRequested;
 }
 
 bool Platform::IsAbortRequested() {

@@ -3,6 +3,7 @@
 // the core never includes a front-end header.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -37,6 +38,7 @@ unsigned DayOfWeek(const LocalTime& time);
 
 class Platform {
 public:
+    constexpr Platform() = default;
     virtual ~Platform() = default;
 
     // Clock: local wall time, and milliseconds since the system started (the default
@@ -54,6 +56,10 @@ public:
     virtual bool IsAbortRequested();
     // Whether a stop is asked for, without taking the request: what Sleep watches.
     virtual bool IsStopPending();
+    // The break poll as the calculator takes it, before every command and on every pass of
+    // a loop: IsAbortRequested, asked only while the platform's stop flag is set, so that
+    // the poll costs a load while no stop is pending.
+    bool PollBreak() { return stopFlag_->load(std::memory_order_relaxed) && IsAbortRequested(); }
 
     // Locale: characters of numbers and lists, date order, classification of letters.
     virtual LocaleCharacters GetLocaleCharacters();
@@ -80,6 +86,18 @@ public:
 
     // The `off` command: the front end closes once the running line has ended.
     virtual void RequestClose();
+
+protected:
+    // For a platform whose IsAbortRequested answers true only while `stopFlag` is set:
+    // AbortRequestFlag when it keeps the default IsAbortRequested, or a flag of its own.
+    // Without one, every poll asks IsAbortRequested.
+    constexpr explicit Platform(const std::atomic<bool>& stopFlag) : stopFlag_(&stopFlag) {}
+    // The flag that RequestAbort sets and the default IsAbortRequested takes back.
+    static const std::atomic<bool>& AbortRequestFlag();
+
+private:
+    static const std::atomic<bool> kAskEveryPoll;
+    const std::atomic<bool>* stopFlag_ = &kAskEveryPoll;
 };
 
 namespace detail {

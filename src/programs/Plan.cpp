@@ -309,7 +309,7 @@ private:
 // leaves the plan.)
 template <class PutBack>
 [[gnu::always_inline]] inline void PollAbort(const CCommandBase& command, PutBack putBack) {
-    if (GetPlatform().IsAbortRequested()) [[unlikely]] {
+    if (GetPlatform().PollBreak()) [[unlikely]] {
         putBack();
         throw xCommand(kErrUserAbort, command.GetName());
     }

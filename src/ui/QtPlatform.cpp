@@ -37,7 +37,7 @@ LocaleCharacters SystemLocaleCharacters() {
     return characters;
 }
 
-QtPlatform::QtPlatform(StopSignal& stops) : stops_(stops) {}
+QtPlatform::QtPlatform(StopSignal& stops) : Platform(stops.Pending()), stops_(stops) {}
 
 // Without a sound device the note is waited out in silence, so a program's timing stays.
 bool QtPlatform::Tone(double frequency, milliseconds duration) {
