@@ -4,6 +4,7 @@
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "engine/Error.h"
@@ -13,8 +14,11 @@ namespace tarsel {
 
 namespace {
 
+// Below 10^14 the conversion to a 64-bit integer is exact and cuts toward zero as trunc
+// does, in fewer instructions than trunc takes without SSE4.1 (every sum and difference
+// asks this twice).
 bool IsSmallWhole(double x) {
-    return std::fabs(x) < 1e14 && x == std::trunc(x);
+    return std::fabs(x) < 1e14 && x == static_cast<double>(static_cast<std::int64_t>(x));
 }
 
 }  // namespace
