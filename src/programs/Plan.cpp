@@ -1,7 +1,6 @@
 #include "programs/Plan.h"
 
 #include <array>
-#include <cmath>
 #include <new>
 #include <string_view>
 #include <utility>
@@ -431,10 +430,11 @@ void RunProgram(const CProgram& program, PendingReals& pending, CDocData& doc);
 // else or fails.
 const CReal* RealElement(const CBaseStackObject* list, double position) {
     if (!list || list->GetClassId() != ClassId::ObjectList) return nullptr;
-    const double k = std::trunc(position);
+    // Positions cut toward zero, from 1 to the count: as the conversion to an index cuts.
     const CItemList& elements = static_cast<const CObjectList&>(*list).Items();
-    if (!(k >= 1.0 && k <= static_cast<double>(elements.Count()))) return nullptr;
-    const CItem& element = elements[static_cast<size_t>(k) - 1];
+    if (!(position >= 1.0 && position < static_cast<double>(elements.Count()) + 1.0))
+        return nullptr;
+    const CItem& element = elements[static_cast<size_t>(position) - 1];
     return element && element->GetClassId() == ClassId::Real
                ? static_cast<const CReal*>(element.Get())
                : nullptr;
