@@ -124,7 +124,8 @@ std::string Outcome(const std::string& program, bool plans, int polls) {
     // has them waiting for a command that the break key may stop).
     ExecuteLine(
         u"1.5 'x' sto { 1 2.5 \"s\" 4 } 'L' sto \"str\" 's' sto 0 'n' sto "
-        u"<< -> a << a 2 * a 1 + >> >> 'f' sto << 7 3 >> 'g' sto << 0 'h' sto 7 8 9 drop >> 'h' sto");
+        u"<< -> a << a 2 * a 1 + >> >> 'f' sto << 7 3 >> 'g' sto "
+        u"<< 0 'h' sto 7 8 9 drop >> 'h' sto");
     EXPECT_EQ(doc.GetLastErrorNumber(), 0);
     doc.Stack().Clear();
 
