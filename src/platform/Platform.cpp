@@ -125,8 +125,8 @@ const std::atomic<bool>& Platform::AbortRequestFlag() {
 }
 
 bool Platform::IsAbortRequested() {
-    // A plain load first: the exchange is a locked instruction, and this runs before
-    // every command.
+    // A plain load first: the exchange is a locked instruction, and a platform that keeps
+    // this but names no stop flag is asked at every poll.
     return g_abortRequested.load(std::memory_order_relaxed) &&
            g_abortRequested.exchange(false, std::memory_order_relaxed);
 }
