@@ -42,6 +42,9 @@ class CKeyPadDialog : public QWidget {
 public:
     explicit CKeyPadDialog(QWidget* parent = nullptr);
     QSize sizeHint() const override;
+    // The keys are laid out at the size of the font: a dock keeps the pad's width between
+    // runs, and must not cut keys off when the desktop's font has grown since.
+    QSize minimumSizeHint() const override { return sizeHint(); }
     // The button that sends command `number`, or null.
     CKeyButton* Button(int number) const;
 

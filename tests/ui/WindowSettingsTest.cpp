@@ -14,6 +14,7 @@
 #include "ui/CommandNumbers.h"
 #include "ui/CustomToolBar.h"
 #include "ui/DocumentActions.h"
+#include "ui/KeyPad.h"
 #include "ui/Menus.h"
 
 namespace tarsel::ui::testing {
@@ -175,6 +176,30 @@ TEST_F(WindowSettingsTest, ThePositionIsKeptBetweenRuns) {
     CloseWindow();
     OpenWindow();
     EXPECT_EQ(Frame().geometry(), placed);
+}
+
+// The dock's width is kept between runs; keys drawn in a larger font the next time (the
+// desktop's font or style changed) still show whole, and the stack gives way.
+TEST_F(WindowSettingsTest, TheKeyPadKeptFromASmallerFontShowsEveryKeyWhole) {
+    Frame().close();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Frame().isVisible(); }));
+    CloseWindow();
+    const QFont usual = QApplication::font();
+    QFont larger = usual;
+    larger.setPointSizeF(usual.pointSizeF() * 1.5);
+    QApplication::setFont(larger);
+    OpenWindow();
+    QApplication::setFont(usual);
+    const auto* pad = Frame().findChild<CKeyPadDialog*>();
+    ASSERT_NE(pad, nullptr);
+    const auto keys = pad->findChildren<CKeyButton*>();
+    ASSERT_FALSE(keys.isEmpty());
+    const QRect window = Frame().rect();
+    for (const CKeyButton* key : keys) {
+        const QRect shown(key->mapTo(&Frame(), QPoint(0, 0)), key->size());
+        EXPECT_TRUE(pad->rect().contains(key->geometry())) << key->text().toStdString();
+        EXPECT_TRUE(window.contains(shown)) << key->text().toStdString();
+    }
 }
 
 }  // namespace
