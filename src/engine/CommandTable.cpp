@@ -263,12 +263,6 @@ const CCommandBase* FindCommand(TextView name) {
 
 namespace {
 
-// A break request is taken by asking, before a command changes the stack.
-[[gnu::always_inline]] inline void ThrowIfAbortRequested(const CCommandBase& command) {
-    if (GetPlatform().PollBreak()) [[unlikely]]
-        throw xCommand(kErrUserAbort, command.GetName());
-}
-
 // Called in a handler: the exception being handled fails the command under its name (the
 // floating-point flags cleared), and running out of memory is error 19; any other
 // exception goes on as it is.

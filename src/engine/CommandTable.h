@@ -11,8 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Error.h"
 #include "objects/Item.h"
 #include "objects/Strings.h"
+#include "platform/Platform.h"
 
 namespace tarsel {
 
@@ -203,6 +205,23 @@ private:
 
 // Looks a name up in the current document's command table (null without a document).
 const CCommandBase* FindCommand(TextView name);
+
+// Nothing to put back before a command stops (see ThrowIfAbortRequested).
+struct NothingToPutBack {
+    void operator()() const {}
+};
+
+// A command's break poll, taken before it changes anything: error 20 under its name when
+// the user has asked to stop. `putBack` first puts on the stack what the command would
+// have found there and a plan took from elsewhere to run it at once.
+template <class PutBack = NothingToPutBack>
+[[gnu::always_inline]] inline void ThrowIfAbortRequested(const CCommandBase& command,
+                                                         PutBack putBack = {}) {
+    if (GetPlatform().PollBreak()) [[unlikely]] {
+        putBack();
+        throw xCommand(kErrUserAbort, command.GetName());
+    }
+}
 
 // RunCommand's general path: break poll, depth check, dispatch, floating-point check,
 // result push; errors come out relabelled with the command's name.

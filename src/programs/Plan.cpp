@@ -302,28 +302,14 @@ private:
     CDocData& doc_;
 };
 
-// A command's break poll, taken where the command would have taken it: before it changes
-// anything. `putBack` first puts on the stack what a step ran at once took from elsewhere
-// and the command would have found there. (The pending reals reach the stack as the error
-// leaves the plan.)
-template <class PutBack>
-[[gnu::always_inline]] inline void PollAbort(const CCommandBase& command, PutBack putBack) {
-    if (GetPlatform().PollBreak()) [[unlikely]] {
-        putBack();
-        throw xCommand(kErrUserAbort, command.GetName());
-    }
-}
-[[gnu::always_inline]] inline void PollAbort(const CCommandBase& command) {
-    PollAbort(command, [] {});
-}
-
 // A number function applied as RunOnRealsInPlace applies it, its break poll taken after
 // it (the function changes nothing, so no one can tell) and only when it succeeds: where
 // it fails, the ordinary way computes it again, takes the poll and fails as the command
-// does, so that the command is polled once either way. (`putBack` as for PollAbort.)
-template <class Compute, class PutBack>
+// does, so that the command is polled once either way. (`putBack` as for
+// ThrowIfAbortRequested.)
+template <class Compute, class PutBack = NothingToPutBack>
 [[gnu::always_inline]] inline bool Computed(const Step& step, Compute compute, double& value,
-                                            PutBack putBack) {
+                                            PutBack putBack = {}) {
     try {
         value = compute();
     } catch (...) {
@@ -331,12 +317,8 @@ template <class Compute, class PutBack>
     }
     if (RaisedErrorFlags()) [[unlikely]]
         return false;
-    PollAbort(*step.command, putBack);
+    ThrowIfAbortRequested(*step.command, putBack);
     return true;
-}
-template <class Compute>
-[[gnu::always_inline]] inline bool Computed(const Step& step, Compute compute, double& value) {
-    return Computed(step, compute, value, [] {});
 }
 
 // A command of two arguments whose first is the real on level 1, its second pending: the
@@ -411,12 +393,15 @@ void RunProgram(const CProgram& program, PendingReals& pending, CDocData& doc);
     doc.Push(value);
     return true;
 }
-[[gnu::always_inline]] inline bool Recall(const Step& step, PendingReals& pending, CDocData& doc) {
-    const CItem& value = doc.FindVariable(step.Name());
+[[gnu::always_inline]] inline bool Recall(const CItem& value, PendingReals& pending,
+                                          CDocData& doc) {
     if (!value) return false;
     if (value->GetClassId() != ClassId::Real) return RecallObject(value, pending, doc);
     pending.Push(static_cast<const CReal&>(*value).Value(), doc);
     return true;
+}
+[[gnu::always_inline]] inline bool Recall(const Step& step, PendingReals& pending, CDocData& doc) {
+    return Recall(doc.FindVariable(step.Name()), pending, doc);
 }
 
 // The real of a variable that holds one, else null.
@@ -445,7 +430,7 @@ const CReal* RealElement(const CBaseStackObject* list, double position) {
     if (pending.Count() != 1 || doc.Depth() == 0) return false;
     const CReal* element = RealElement(doc.Level(1).Get(), pending.Value());
     if (!element) return false;
-    PollAbort(*step.command);
+    ThrowIfAbortRequested(*step.command);
     pending.Replace(1, element->Value());
     doc.Stack().DropLast();
     return true;
@@ -460,8 +445,8 @@ const CReal* RealElement(const CBaseStackObject* list, double position) {
     const bool placed = at.kind == StepKind::kReal || variable;  // a real position
     const double position = variable ? variable->Value() : at.value;
     const CReal* element = placed ? RealElement(list.Get(), position) : nullptr;
-    if (!element) return Recall(*step, pending, doc) ? 1 : 0;
-    PollAbort(*step[2].command, [&] {  // `get` stops with the list and the position
+    if (!element) return Recall(list, pending, doc) ? 1 : 0;
+    ThrowIfAbortRequested(*step[2].command, [&] {  // `get` stops with the list and the position
         pending.Flush(doc);
         doc.Push(list);
         pending.Push(position, doc, variable ? nullptr : at.object);
@@ -472,7 +457,7 @@ const CReal* RealElement(const CBaseStackObject* list, double position) {
 
 [[gnu::noinline]] bool Store(const Step& step, PendingReals& pending, CDocData& doc) {
     if (pending.Count() == 0) return false;
-    PollAbort(*step.command, [&] {  // `sto` stops with the name above the value
+    ThrowIfAbortRequested(*step.command, [&] {  // `sto` stops with the name above the value
         pending.Flush(doc);
         doc.Push(CItem::Share(step.Name()));
     });
@@ -574,7 +559,7 @@ template <class Loop>
 [[gnu::always_inline]] inline bool Shuffle(const Step& step, PendingReals& pending, CDocData& doc) {
     const bool onLevelOne = step.kind == StepKind::kDup || step.kind == StepKind::kDrop;
     if (pending.Count() < (onLevelOne ? 1 : 2)) return false;
-    PollAbort(*step.command);
+    ThrowIfAbortRequested(*step.command);
     switch (step.kind) {
         case StepKind::kDup:
             pending.Copy(1, doc);
