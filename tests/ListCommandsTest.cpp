@@ -28,13 +28,40 @@ TEST_P(NestingTest, CommandsRefuseObjectsNestedTooDeeply) {
     EXPECT_EQ(StackText(), deep);
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, NestingTest,
-                         ::testing::Values(Wrapping{"1 ->list 1 ->list", "->LIST"},
-                                           Wrapping{"'t' ->tag { } swap +", "+"},
-                                           Wrapping{"'t' ->tag { } +", "+"},
-                                           Wrapping{"1 ->list 't' ->tag", "->TAG"},
-                                           Wrapping{"1 ->list { 0 } 1 rot put", "PUT"},
-                                           Wrapping{"1 ->list { 0 } 1 rot puti", "PUTI"}));
+INSTANTIATE_TEST_SUITE_P(
+    Commands, NestingTest,
+    ::testing::Values(
+        Wrapping{"1 ->list 1 ->list", "->LIST"}, Wrapping{"'t' ->tag { } swap +", "+"},
+        Wrapping{"'t' ->tag { } +", "+"}, Wrapping{"1 ->list 't' ->tag", "->TAG"},
+        Wrapping{"1 ->list { 0 } 1 rot put", "PUT"}, Wrapping{"1 ->list { 0 } 1 rot puti", "PUTI"},
+        // The same on lists that change in place.
+        Wrapping{"'t' ->tag { } 0 + swap +", "+"}, Wrapping{"1 ->list { 0 } 0 + 1 rot put", "PUT"},
+        Wrapping{"1 ->list { 0 } 0 + 'l' sto 'l' 1 rot put", "PUT"}));
+
+// A list that held the deepest element nests less once that element is replaced in place:
+// it can be wrapped as deeply again.
+TEST_F(CalculatorTest, AListChangedInPlaceNestsAsItsElements) {
+    EXPECT_EQ(Run("7 1 999 start 1 ->list next { 0 } 0 + 1 rot put 1 0 put "
+                  "1 999 start 1 ->list next"),
+              "");
+    EXPECT_EQ(doc.Level(1)->GetNesting(), 1000);
+}
+
+// The lists and strings a line changes in place were the undo history's too: undo and
+// redo give them back as each line left them.
+TEST_F(CalculatorTest, ChangesInPlaceLeaveTheHistoryAlone) {
+    for (const char* line :
+         {"{ 1 2 } 3 + \"a\" \"b\" +", "\"c\" + swap 4 + swap", "swap 1 9 put swap"})
+        ASSERT_EQ(Run(line), "");
+    EXPECT_EQ(StackText(), "{ 9 2 3 4 } \"abc\"");
+    Undo();
+    EXPECT_EQ(StackText(), "{ 1 2 3 4 } \"abc\"");
+    Undo();
+    EXPECT_EQ(StackText(), "{ 1 2 3 } \"ab\"");
+    Redo();
+    Redo();
+    EXPECT_EQ(StackText(), "{ 9 2 3 4 } \"abc\"");
+}
 
 // Keys with many repeats, each tagged with its first position: after the sort the keys
 // ascend and equal keys keep their positions in order.

@@ -170,14 +170,31 @@ CItem ElementAt(const Array& array, size_t offset) {
     return CItem::Real(array.Elements()[offset]);
 }
 
-// A copy of the container with one element replaced.
+// The container with one element replaced: the container itself where nothing else
+// holds it (see Unshared), so that a loop that fills a long list or array does not copy
+// it at every element; else a copy.
 CItem With(const CObjectList& list, size_t offset, const CBaseStackObject& value) {
+    if (CObjectList* own = Unshared(list)) {
+        own->Replace(offset, CItem::Share(value));
+        return CItem::Share(*own);
+    }
     CItemList::Storage items = list.Items().Items();
     items[offset] = CItem::Share(value);
     return NewList(CItemList(std::move(items)));
 }
+void SetAt(CVector& vector, size_t offset, double value) {
+    vector.Set(static_cast<int>(offset), value);
+}
+void SetAt(CMatrix& matrix, size_t offset, double value) {
+    const auto columns = static_cast<size_t>(matrix.Columns());
+    matrix.Set(static_cast<int>(offset / columns), static_cast<int>(offset % columns), value);
+}
 template <class Array>
 CItem WithElement(const Array& array, size_t offset, double value) {
+    if (Array* own = Unshared(array)) {
+        SetAt(*own, offset, value);
+        return CItem::Share(*own);
+    }
     std::vector<double> elements(array.Elements().begin(), array.Elements().end());
     elements[offset] = value;
     return ShapedLike(array, std::move(elements));
@@ -222,8 +239,14 @@ CItem PutIndexed(const C& container, const P& position, const V& value) {
 // element is a real, only a list for any other object.
 template <class V, class F>
 CItem OnVariable(const CName& name, F&& f) {
-    // A handle of its own: storing the new container replaces the variable's entry.
-    const CItem value = Doc().FindVariable(name.GetText());
+    // A handle of its own, as storing the new container replaces the variable's entry;
+    // none where the container may change in place, so that With finds it unshared.
+    CItem held;
+    const CBaseStackObject* value = Doc().ValueToChange(name);
+    if (!value) {
+        held = Doc().FindVariable(name.GetText());
+        value = held.Get();
+    }
     if (const auto* list = As<CObjectList>(value)) return f(*list);
     if constexpr (std::is_same_v<V, CReal>) {
         if (const auto* matrix = As<CMatrix>(value)) return f(*matrix);

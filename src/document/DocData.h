@@ -136,6 +136,11 @@ public:
         FindVariable(name);
         return name.variable_ && SetRealInPlace(*name.variable_, value);
     }
+    // The value of the variable that `name` finds, for a command that changes it and then
+    // stores it back there as its new value: null unless nothing can see the change
+    // before that store (nothing else holds the value or the entry, and no frame keeps
+    // the value to put back when it ends).
+    const CBaseStackObject* ValueToChange(const CName& name);
     bool PurgeGlobal(TextView name);
 
     // ---- undo history: snapshots of the stack, oldest first. A snapshot is a copy of the

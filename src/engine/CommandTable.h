@@ -54,6 +54,15 @@ Signature SignatureFromLetters(std::string_view letters);
 
 using Callback = CItem (*)(const CBaseStackObject* const* arguments);
 
+// A callback's arguments have left the stack, and the dispatcher holds them while the
+// callback runs. An argument that no other handle holds (a list a loop builds, say) is
+// seen by nothing else: the callback may change it and give it back as its result,
+// rather than copying it. Null when anything else holds the argument.
+template <class T>
+T* Unshared(const T& argument) {
+    return argument.RefCount() == 1 ? const_cast<T*>(&argument) : nullptr;
+}
+
 struct Overload {
     Signature signature;
     Callback call = nullptr;

@@ -93,6 +93,11 @@ protected:
     // Records the elements of a composite (called by its constructors and loaders).
     void NestAround(const CItem& element);
     void NestAround(const CItemList& elements);
+    // Works the nesting out afresh, for a composite whose elements changed in place.
+    void Renest(const CItemList& elements) {
+        nesting_ = 0;
+        NestAround(elements);
+    }
 
 private:
     friend class CItem;

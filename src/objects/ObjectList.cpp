@@ -16,6 +16,45 @@ void CObjectList::Load(CArchiveReader& archive, int) {
     NestAround(items_);
 }
 
+namespace {
+
+// The nesting of a list that holds `element`, as far as that element goes.
+int NestingAround(const CItem& element) {
+    return element ? element->GetNesting() + 1 : 1;
+}
+
+void RequireNestable(const CItem& element) {
+    if (NestingAround(element) > kMaxNesting) throw xCommand(kErrInternal);
+}
+
+}  // namespace
+
+void CObjectList::Append(CItem element) {
+    RequireNestable(element);
+    items_.Append(std::move(element));
+    NestAround(items_[items_.Count() - 1]);
+}
+
+// The elements of another list nest no deeper than its own may: they fit in this one.
+void CObjectList::AppendAll(const CItemList& elements) {
+    for (const CItem& element : elements) {
+        items_.Append(element);
+        NestAround(element);
+    }
+}
+
+void CObjectList::Replace(size_t index, CItem element) {
+    RequireNestable(element);
+    const int before = NestingAround(items_[index]);
+    const int after = NestingAround(element);
+    items_[index] = std::move(element);
+    // The element that went may have been the only one this deep.
+    if (after < before && before == GetNesting())
+        Renest(items_);
+    else
+        NestAround(items_[index]);
+}
+
 CItem CObjectList::Clone() const {
     return Make<CObjectList>(items_);
 }

@@ -18,6 +18,8 @@ public:
 
     explicit CCharString(Text text = {}) : CBaseStackObject(kClassId), text_(std::move(text)) {}
     const Text& GetText() const { return text_; }
+    // For a string that nothing else holds (see Unshared).
+    void Append(TextView text) { text_ += text; }
 
     const ClassRecord& GetClassRecord() const override { return kRecord; }
     void Store(CArchiveWriter& archive) const override;

@@ -127,6 +127,28 @@
 = { 1 2 }
 = { 0 2 }
 
+# A container that nothing else holds takes the element in place, on the stack and in
+# a variable. What else holds it does not see the change: the stack, a program, and an
+# outer local, which its frame puts back.
+> { 1 2 } 'l' sto l 'l' 1 9 put l << { 1 2 } 0 + 1 9 put >> 'p' sto p p 'p' rcl
+= { 1 2 }
+= { 9 2 }
+= { 9 2 0 }
+= { 9 2 0 }
+= << { 1 2 } 0 + 1 9 put >>
+
+> { 1 2 } 0 + -> l << 0 -> x << 'l' 1 9 put l >> l 'l' 2 8 put l >>
+= { 9 2 0 }
+= { 1 2 0 }
+= { 1 8 0 }
+
+> { 1 2 3 } 'l' sto 5 'x' sto 'l' 1 9 put vars 'l' 2 8 puti drop2 'l' 3 7 put l
+= { x l }
+= { 9 8 7 }
+
+> { 1 2 } 0 + iferr 9 0 put then end depth
+= 0
+
 > [1 2 3] 4 0 put
 ! PUT error:  Invalid dimension.
 

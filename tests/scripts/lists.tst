@@ -9,6 +9,20 @@
 = { 1 "s" }
 = "abcd"
 
+# A list or string that a loop builds grows in place. What something else holds (a
+# program, a copy on the stack) stays as it was.
+> { } 1 4 for k k + { 0 } + next << { 1 } 2 + >> 'p' sto p p 3 + 'p' rcl
+= { 1 0 2 0 3 0 4 0 }
+= { 1 2 }
+= { 1 2 3 }
+= << { 1 } 2 + >>
+
+> "" 1 3 for k "a" + next "ab" dup "cd" + dup "e" +
+= "aaa"
+= "ab"
+= "abcd"
+= "abcde"
+
 > { } { } + { } { { } } + "" "" +
 = { }
 = { { } }
