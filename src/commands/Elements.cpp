@@ -2,8 +2,6 @@
 // elements of lists, vectors, matrices and the variables that hold them.
 #include "commands/Elements.h"
 
-#include "commands/ArrayMath.h"
-
 #include <cmath>
 #include <span>
 #include <type_traits>
@@ -171,16 +169,10 @@ CItem ElementAt(const Array& array, size_t offset) {
 }
 
 // The container with one element replaced: the container itself where nothing else
-// holds it (see Unshared), so that a loop that fills a long list or array does not copy
-// it at every element; else a copy.
+// holds it (see Changed), so that a loop that fills a long list or array does not copy
+// it at every element.
 CItem With(const CObjectList& list, size_t offset, const CBaseStackObject& value) {
-    if (CObjectList* own = Unshared(list)) {
-        own->Replace(offset, CItem::Share(value));
-        return CItem::Share(*own);
-    }
-    CItemList::Storage items = list.Items().Items();
-    items[offset] = CItem::Share(value);
-    return NewList(CItemList(std::move(items)));
+    return Changed(list, [&](CObjectList& own) { own.Replace(offset, CItem::Share(value)); });
 }
 void SetAt(CVector& vector, size_t offset, double value) {
     vector.Set(static_cast<int>(offset), value);
@@ -191,13 +183,7 @@ void SetAt(CMatrix& matrix, size_t offset, double value) {
 }
 template <class Array>
 CItem WithElement(const Array& array, size_t offset, double value) {
-    if (Array* own = Unshared(array)) {
-        SetAt(*own, offset, value);
-        return CItem::Share(*own);
-    }
-    std::vector<double> elements(array.Elements().begin(), array.Elements().end());
-    elements[offset] = value;
-    return ShapedLike(array, std::move(elements));
+    return Changed(array, [&](Array& own) { SetAt(own, offset, value); });
 }
 CItem With(const CVector& vector, size_t offset, const CReal& value) {
     return WithElement(vector, offset, value.Value());
@@ -244,7 +230,7 @@ CItem OnVariable(const CName& name, F&& f) {
     CItem held;
     const CBaseStackObject* value = Doc().ValueToChange(name);
     if (!value) {
-        held = Doc().FindVariable(name.GetText());
+        held = Doc().FindVariable(name);
         value = held.Get();
     }
     if (const auto* list = As<CObjectList>(value)) return f(*list);

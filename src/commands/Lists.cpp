@@ -58,26 +58,14 @@ size_t Clamped(std::int64_t n, size_t size) {
 
 // ---------------------------------------------------------------- joins
 
-// The joins grow a first argument that nothing else holds in place (see Unshared): a
-// loop that appends element after element costs in proportion to the elements.
+// The joins grow their first argument where nothing else holds it (see Changed): a loop
+// that appends element after element costs in proportion to the elements.
 CItem JoinLists(const CObjectList& a, const CObjectList& b) {
-    if (CObjectList* own = Unshared(a)) {
-        own->AppendAll(b.Items());
-        return CItem::Share(*own);
-    }
-    CItemList::Storage items = ItemsOf(a);
-    items.insert(items.end(), ItemsOf(b).begin(), ItemsOf(b).end());
-    return ListOf(std::move(items));
+    return Changed(a, [&](CObjectList& own) { own.AppendAll(b.Items()); });
 }
 
 CItem Append(const CObjectList& list, const CBaseStackObject& object) {
-    if (CObjectList* own = Unshared(list)) {
-        own->Append(CItem::Share(object));
-        return CItem::Share(*own);
-    }
-    CItemList::Storage items = ItemsOf(list);
-    items.push_back(CItem::Share(object));
-    return ListOf(std::move(items));
+    return Changed(list, [&](CObjectList& own) { own.Append(CItem::Share(object)); });
 }
 
 CItem Prepend(const CBaseStackObject& object, const CObjectList& list) {
@@ -89,11 +77,7 @@ CItem Prepend(const CBaseStackObject& object, const CObjectList& list) {
 }
 
 CItem JoinStrings(const CCharString& a, const CCharString& b) {
-    if (CCharString* own = Unshared(a)) {
-        own->Append(b.GetText());
-        return CItem::Share(*own);
-    }
-    return StringOf(a.GetText() + b.GetText());
+    return Changed(a, [&](CCharString& own) { own.Append(b.GetText()); });
 }
 
 // ---------------------------------------------------------------- building and taking apart

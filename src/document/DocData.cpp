@@ -196,17 +196,6 @@ void CDocData::StoreVariable(const CName& name, CItem value) {
     ReplaceGlobal(globals_.Count(), name.GetText(), std::move(value), hash);
 }
 
-const CBaseStackObject* CDocData::ValueToChange(const CName& name) {
-    FindVariable(name);
-    const CName* entry = name.variable_;
-    if (!entry || entry->RefCount() != 1) return nullptr;
-    const CItem& value = entry->GetValue();
-    if (!value || value->RefCount() != 1) return nullptr;
-    // A local that an outer frame made keeps its value for when this frame ends.
-    if (entry->localFrame_ != 0 && entry->localFrame_ != localFrame_) return nullptr;
-    return value.Get();
-}
-
 void CDocData::BindLocal(TextView name, CItem value) {
     BindLocal(name, HashText(name), std::move(value));
 }

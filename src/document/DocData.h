@@ -137,10 +137,13 @@ public:
         return name.variable_ && SetRealInPlace(*name.variable_, value);
     }
     // The value of the variable that `name` finds, for a command that changes it and then
-    // stores it back there as its new value: null unless nothing can see the change
-    // before that store (nothing else holds the value or the entry, and no frame keeps
-    // the value to put back when it ends).
-    const CBaseStackObject* ValueToChange(const CName& name);
+    // stores it back there as its new value: null unless nothing but that store can see
+    // the change (ValueIsOwn).
+    const CBaseStackObject* ValueToChange(const CName& name) {
+        FindVariable(name);
+        const CName* entry = name.variable_;
+        return entry && ValueIsOwn(*entry) ? entry->GetValue().Get() : nullptr;
+    }
     bool PurgeGlobal(TextView name);
 
     // ---- undo history: snapshots of the stack, oldest first. A snapshot is a copy of the
@@ -235,20 +238,26 @@ private:
     // Gives a local entry a new value, written down first when the frame running now has
     // not yet done so.
     void SetLocal(const CName& entry, CItem value);
-    // Gives a variable entry's real a new value in place when nothing else holds it and
-    // the store would keep the entry where it is: a local that no frame needs the old
-    // number of, or the global stored last (a store moves a global to the end of the
-    // list) that nothing else holds. Pass after pass of a loop, the number is not made
-    // again. False, with nothing changed, otherwise.
+    // Whether nothing but a store into `entry` can see its value change: nothing else
+    // holds the value, no frame keeps it to put back when it ends (a local made by an
+    // outer frame does), and nothing else holds a global's entry (only the local list
+    // holds a local's).
+    bool ValueIsOwn(const CName& entry) const {
+        const CItem& value = entry.GetValue();
+        return value && value->RefCount() == 1 &&
+               (entry.localFrame_ != 0 ? entry.localFrame_ == localFrame_ : entry.RefCount() == 1);
+    }
+    // Gives a variable entry's real a new value in place, with no store after it, where
+    // the value is the entry's own and the store would keep the entry where it is (a
+    // store moves a global to the end of the list, so only the global stored last
+    // qualifies). Pass after pass of a loop, the number is not made again. False, with
+    // nothing changed, otherwise.
     bool SetRealInPlace(const CName& entry, double value) {
         const auto* real = As<CReal>(entry.GetValue());
-        if (!real || real->RefCount() != 1) return false;
-        const bool inPlace = entry.localFrame_ != 0
-                                 ? entry.localFrame_ == localFrame_
-                                 : !globals_.IsEmpty() &&
-                                       globals_[globals_.Count() - 1].Get() == &entry &&
-                                       entry.RefCount() == 1;
-        if (!inPlace) return false;
+        if (!real || !ValueIsOwn(entry)) return false;
+        if (entry.localFrame_ == 0 &&
+            (globals_.IsEmpty() || globals_[globals_.Count() - 1].Get() != &entry))
+            return false;
         const_cast<CReal*>(real)->SetValue(value);
         return true;
     }

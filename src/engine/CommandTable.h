@@ -54,13 +54,15 @@ Signature SignatureFromLetters(std::string_view letters);
 
 using Callback = CItem (*)(const CBaseStackObject* const* arguments);
 
-// A callback's arguments have left the stack, and the dispatcher holds them while the
-// callback runs. An argument that no other handle holds (a list a loop builds, say) is
-// seen by nothing else: the callback may change it and give it back as its result,
-// rather than copying it. Null when anything else holds the argument.
-template <class T>
-T* Unshared(const T& argument) {
-    return argument.RefCount() == 1 ? const_cast<T*>(&argument) : nullptr;
+// `argument` changed by `change`, as a callback's result. A callback's arguments have
+// left the stack, and the dispatcher holds them while the callback runs: one that no
+// other handle holds (a list a loop builds, say) is seen by nothing else, so it changes
+// in place; any other is cloned first.
+template <class T, class Change>
+CItem Changed(const T& argument, Change change) {
+    CItem result = argument.RefCount() == 1 ? CItem::Share(argument) : argument.Clone();
+    change(const_cast<T&>(static_cast<const T&>(*result)));
+    return result;
 }
 
 struct Overload {
