@@ -21,10 +21,10 @@ public:
 
     const CItemList& Items() const { return items_; }
 
-    // Changes for a list that nothing else holds (see Unshared), so that a loop that
-    // builds or fills a long list does not copy it at every element. The nesting stays
-    // true; where an element would nest deeper than objects may, error 19 is raised first
-    // and nothing changes.
+    // Changes for a list that nothing else holds (see Changed in CommandTable.h and
+    // CDocData::ValueToChange), so that a loop that builds or fills a long list does not
+    // copy it at every element. The nesting stays true; where an element would nest
+    // deeper than objects may, error 19 is raised first and nothing changes.
     void Append(CItem element);
     void AppendAll(const CItemList& elements);
     void Replace(size_t index, CItem element);

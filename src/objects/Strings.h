@@ -18,7 +18,7 @@ public:
 
     explicit CCharString(Text text = {}) : CBaseStackObject(kClassId), text_(std::move(text)) {}
     const Text& GetText() const { return text_; }
-    // For a string that nothing else holds (see Unshared).
+    // For a string that nothing else holds (see Changed in CommandTable.h).
     void Append(TextView text) { text_ += text; }
 
     const ClassRecord& GetClassRecord() const override { return kRecord; }
