@@ -437,7 +437,7 @@ const CReal* RealElement(const CBaseStackObject* list, double position) {
 }
 
 // A kVariableThenGet step and the two after it, at once (3 items run); where they have
-// to run one by one, the variable alone (as TryStep runs it).
+// to run one by one, the variable alone (as RunSteps runs it).
 [[gnu::noinline]] int GetFromVariable(const Step* step, PendingReals& pending, CDocData& doc) {
     const CItem& list = doc.FindVariable(step->Name());
     const Step& at = step[1];
@@ -577,61 +577,6 @@ template <class Loop>
     return true;
 }
 
-// Runs one step without the stack where it can and answers how many items it ran: two for
-// a store or a pair run at once, else one; none, with nothing changed, where the step has
-// to go the ordinary way. One switch for every kind: the common steps in line, the others in
-// functions of their own.
-[[gnu::always_inline]] inline int TryStep(const Step* step, PendingReals& pending, CDocData& doc) {
-    switch (step->kind) {
-        case StepKind::kItem:
-            return 0;
-        case StepKind::kRealThenApply2:
-            if (ApplyTo(step[1], step->value, step->object, pending, doc)) return 2;
-            [[fallthrough]];
-        case StepKind::kReal:
-            pending.Push(step->value, doc, step->object);
-            return 1;
-        case StepKind::kVariableThenGet:
-            return GetFromVariable(step, pending, doc);
-        case StepKind::kVariableThenApply2:
-            if (const CReal* real = RealOf(*step, doc);
-                real && ApplyTo(step[1], real->Value(), nullptr, pending, doc))
-                return 2;
-            [[fallthrough]];
-        case StepKind::kVariable:
-            return Recall(*step, pending, doc) ? 1 : 0;
-        case StepKind::kApply1:
-            return Apply1(*step, pending) ? 1 : 0;
-        case StepKind::kApply2:
-            return Apply2(*step, pending, doc) ? 1 : 0;
-        case StepKind::kDup:
-        case StepKind::kDrop:
-        case StepKind::kSwap:
-        case StepKind::kOver:
-            return Shuffle(*step, pending, doc) ? 1 : 0;
-        case StepKind::kGet:
-            return Get(*step, pending, doc) ? 1 : 0;
-        case StepKind::kStore:
-            return Store(*step, pending, doc) ? 2 : 0;  // the name and `sto`
-        case StepKind::kIf:
-            RunIf(step->Structure<CIfProgram>(), pending, doc);
-            return 1;
-        case StepKind::kWhile:
-            RunLoop(step->Structure<CWhileProgram>(), pending, doc);
-            return 1;
-        case StepKind::kDo:
-            RunLoop(step->Structure<CDoProgram>(), pending, doc);
-            return 1;
-        case StepKind::kCount:
-            RunCount(step->Structure<CForProgram>(), pending, doc);
-            return 1;
-        case StepKind::kLocal:
-            RunLocal(step->Structure<CLocalProgram>(), pending, doc);
-            return 1;
-    }
-    return 0;
-}
-
 // The items of a step, the ordinary way.
 [[gnu::noinline]] void EvaluateStepItems(const CItemList& items, size_t first, const Step& step,
                                          PendingReals& pending, CDocData& doc) {
@@ -639,16 +584,83 @@ template <class Loop>
     for (size_t i = first; i < first + step.span; ++i) EvaluateItem(items[i]);
 }
 
+// Runs the steps: each without the stack where it can (the common kinds in line, the
+// others in functions of their own), else its items the ordinary way. A kind that runs
+// two or three items at once moves on past them all.
+//
+// Each kind ends by jumping straight to the code of the next step's kind, through a
+// table of label addresses (a GNU extension that GCC and Clang share), rather than back
+// to one switch: a jump of its own for each kind is predicted from the kind before it,
+// which saves about a tenth of the time of a program that runs mostly in its plans.
 void RunSteps(const CItemList& items, const PlanSlot& slot, PendingReals& pending, CDocData& doc) {
     const ClausePlan& plan = ClausePlan::For(items, slot, doc);
-    for (const Step* step = plan.begin(); step != plan.end();) {
-        if (const int ran = TryStep(step, pending, doc)) {
-            step += ran;
-            continue;
-        }
-        EvaluateStepItems(items, static_cast<size_t>(step - plan.begin()), *step, pending, doc);
-        step += step->span;
-    }
+    const Step* step = plan.begin();
+    const Step* const end = plan.end();
+    // In the order of StepKind.
+    // clang-format off
+    static void* const kRun[] = {
+        &&item, &&real, &&variable, &&apply1, &&apply2, &&realThenApply2, &&variableThenApply2,
+        &&variableThenGet, &&shuffle, &&shuffle, &&shuffle, &&shuffle, &&get, &&store,
+        &&runIf, &&runWhile, &&runDo, &&count, &&local};
+    // clang-format on
+    static_assert(std::size(kRun) == static_cast<size_t>(StepKind::kLocal) + 1);
+#define TARSEL_NEXT(ran)                          \
+    do {                                          \
+        step += (ran);                            \
+        if (step == end) return;                  \
+        goto* kRun[static_cast<int>(step->kind)]; \
+    } while (false)
+    if (step == end) return;
+    goto* kRun[static_cast<int>(step->kind)];
+item:
+    EvaluateStepItems(items, static_cast<size_t>(step - plan.begin()), *step, pending, doc);
+    TARSEL_NEXT(step->span);
+realThenApply2:
+    if (ApplyTo(step[1], step->value, step->object, pending, doc)) TARSEL_NEXT(2);
+real:
+    pending.Push(step->value, doc, step->object);
+    TARSEL_NEXT(1);
+variableThenGet:
+    if (const int ran = GetFromVariable(step, pending, doc)) TARSEL_NEXT(ran);
+    goto item;
+variableThenApply2:
+    if (const CReal* value = RealOf(*step, doc);
+        value && ApplyTo(step[1], value->Value(), nullptr, pending, doc))
+        TARSEL_NEXT(2);
+variable:
+    if (Recall(*step, pending, doc)) TARSEL_NEXT(1);
+    goto item;
+apply1:
+    if (Apply1(*step, pending)) TARSEL_NEXT(1);
+    goto item;
+apply2:
+    if (Apply2(*step, pending, doc)) TARSEL_NEXT(1);
+    goto item;
+shuffle:
+    if (Shuffle(*step, pending, doc)) TARSEL_NEXT(1);
+    goto item;
+get:
+    if (Get(*step, pending, doc)) TARSEL_NEXT(1);
+    goto item;
+store:
+    if (Store(*step, pending, doc)) TARSEL_NEXT(2);  // the name and `sto`
+    goto item;
+runIf:
+    RunIf(step->Structure<CIfProgram>(), pending, doc);
+    TARSEL_NEXT(1);
+runWhile:
+    RunLoop(step->Structure<CWhileProgram>(), pending, doc);
+    TARSEL_NEXT(1);
+runDo:
+    RunLoop(step->Structure<CDoProgram>(), pending, doc);
+    TARSEL_NEXT(1);
+count:
+    RunCount(step->Structure<CForProgram>(), pending, doc);
+    TARSEL_NEXT(1);
+local:
+    RunLocal(step->Structure<CLocalProgram>(), pending, doc);
+    TARSEL_NEXT(1);
+#undef TARSEL_NEXT
 }
 
 // Runs `run` with an area of pending reals, which reaches the stack afterwards, and also
