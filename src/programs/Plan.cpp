@@ -591,7 +591,7 @@ template <class Loop>
 // Each kind ends by jumping straight to the code of the next step's kind, through a
 // table of label addresses (a GNU extension that GCC and Clang share), rather than back
 // to one switch: a jump of its own for each kind is predicted from the kind before it,
-// which saves about a tenth of the time of a program that runs mostly in its plans.
+// which saves some 8% of the time of a program that runs mostly in its plans.
 void RunSteps(const CItemList& items, const PlanSlot& slot, PendingReals& pending, CDocData& doc) {
     const ClausePlan& plan = ClausePlan::For(items, slot, doc);
     const Step* step = plan.begin();
