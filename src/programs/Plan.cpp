@@ -610,8 +610,7 @@ void RunSteps(const CItemList& items, const PlanSlot& slot, PendingReals& pendin
         if (step == end) return;                  \
         goto* kRun[static_cast<int>(step->kind)]; \
     } while (false)
-    if (step == end) return;
-    goto* kRun[static_cast<int>(step->kind)];
+    TARSEL_NEXT(0);  // to the first step, if any
 item:
     EvaluateStepItems(items, static_cast<size_t>(step - plan.begin()), *step, pending, doc);
     TARSEL_NEXT(step->span);
