@@ -1,9 +1,12 @@
 // Programs run through their plans and item by item must be indistinguishable: the same
 // stack, variables and error, also when the break key stops them at any poll.
 #include <random>
+#include <set>
 #include <sstream>
+#include <utility>
 
 #include "Fixture.h"
+#include "programs/Loops.h"
 #include "programs/Plan.h"
 #include "programs/Program.h"
 
@@ -32,55 +35,34 @@ private:
     }
 
     std::string Item(int depth) {
-        static const std::vector<std::string> atoms = {"0",
-                                                       "1",
-                                                       "2",
-                                                       "-3",
-                                                       "0.5",
-                                                       "7",
-                                                       "1e308",
-                                                       "1e-300 dup *",
-                                                       "a",
-                                                       "b",
-                                                       "x",
-                                                       "L",
-                                                       "s",
-                                                       "n",
-                                                       "w",
-                                                       "k",
-                                                       "f",
-                                                       "g",
-                                                       "h",
-                                                       "+",
-                                                       "-",
-                                                       "*",
-                                                       "/",
-                                                       "<",
-                                                       "==",
-                                                       "and",
-                                                       "or",
-                                                       "abs",
-                                                       "neg",
-                                                       "inv",
-                                                       "sqrt",
-                                                       "^",
-                                                       "dup",
-                                                       "drop",
-                                                       "swap",
-                                                       "over",
-                                                       "get",
-                                                       "'x' sto",
-                                                       "'n' sto",
-                                                       "'a' sto",
-                                                       "'b' sto",
-                                                       "\"t\"",
-                                                       "{ 1 2 }",
-                                                       "'q'",
-                                                       "depth",
-                                                       "rot",
-                                                       "1 L swap get",
-                                                       "L 2 get",
-                                                       "2 L 3 get +"};
+        static const std::vector<std::string> atoms = {
+            "0",       "1",
+            "2",       "-3",
+            "0.5",     "7",
+            "1e308",   "1e-300 dup *",
+            "a",       "b",
+            "c",       "x",
+            "L",       "s",
+            "n",       "w",
+            "k",       "f",
+            "g",       "h",
+            "p",       "+",
+            "-",       "*",
+            "/",       "<",
+            "==",      "and",
+            "or",      "abs",
+            "neg",     "inv",
+            "sqrt",    "^",
+            "dup",     "drop",
+            "swap",    "over",
+            "get",     "'x' sto",
+            "'n' sto", "'a' sto",
+            "'b' sto", "'c' sto",
+            "\"t\"",   "{ 1 2 }",
+            "'q'",     "depth",
+            "rot",     "1 L swap get",
+            "L 2 get", "2 L 3 get +",
+        };
         if (depth >= 3 || Between(0, 9) < 7) return atoms[Pick(atoms.size())];
         const std::string inner = Sequence(depth + 1);
         switch (Between(0, 7)) {
@@ -95,8 +77,12 @@ private:
                 return "1 3 for k " + inner + " next";
             case 4:
                 return "1 2 start " + inner + " next";
-            case 5:
-                return Sequence(depth + 1) + " -> a b << " + inner + " >>";
+            case 5: {
+                // Names of the frames around again, and names of their own.
+                static const std::string names[] = {"a b", "c", "a a", "c a"};
+                return Sequence(depth + 1) + " -> " + names[Pick(std::size(names))] + " << " +
+                       inner + " >>";
+            }
             case 6:
                 return "iferr " + inner + " then " + Sequence(depth + 1) + " end";
             default:
@@ -120,12 +106,13 @@ std::string Outcome(const std::string& program, bool plans, int polls) {
     CDocData doc;
     doc.ApplyNewDocumentModes();
     // The variables the pieces use: a real, a list, a string, and programs, one of which
-    // leaves its literals behind and one of which overwrites itself before it does (and
-    // has them waiting for a command that the break key may stop).
+    // leaves its literals behind, one of which overwrites itself before it does (and has
+    // them waiting for a command that the break key may stop), and one of which reads
+    // and stores the locals of its callers.
     ExecuteLine(
         u"1.5 'x' sto { 1 2.5 \"s\" 4 } 'L' sto \"str\" 's' sto 0 'n' sto "
         u"<< -> a << a 2 * a 1 + >> >> 'f' sto << 7 3 >> 'g' sto "
-        u"<< 0 'h' sto 7 8 9 drop >> 'h' sto");
+        u"<< 0 'h' sto 7 8 9 drop >> 'h' sto << a 1 + 'a' sto c >> 'p' sto");
     EXPECT_EQ(doc.GetLastErrorNumber(), 0);
     doc.Stack().Clear();
 
@@ -146,16 +133,21 @@ std::string Outcome(const std::string& program, bool plans, int polls) {
 
     outcome << "stack:";
     for (const CItem& item : doc.Stack()) outcome << ' ' << ToUtf8(FullPrecisionText(*item));
+    // The globals in their order, which `vars` shows; the locals an error left bound, by
+    // name (their entries' order, and entries without a value, which stand for no local,
+    // are the document's own business).
+    const auto written = [](const CItem& entry) {
+        const auto& name = static_cast<const CName&>(*entry);
+        return ToUtf8(name.GetText()) + '=' + ToUtf8(FullPrecisionText(*name.GetValue()));
+    };
     outcome << "\nvariables:";
-    const CDocData& view = doc;
-    for (const CItemList* variables : {&view.GlobalVariables(), &view.LocalVariables()}) {
-        for (const CItem& entry : *variables) {
-            const auto& name = static_cast<const CName&>(*entry);
-            outcome << ' ' << ToUtf8(name.GetText()) << '='
-                    << (name.GetValue() ? ToUtf8(FullPrecisionText(*name.GetValue())) : "-");
-        }
-        outcome << " |";
-    }
+    for (const CItem& entry : std::as_const(doc).GlobalVariables())
+        outcome << ' ' << written(entry);
+    std::set<std::string> locals;
+    for (const CItem& entry : std::as_const(doc).LocalVariables())
+        if (static_cast<const CName&>(*entry).GetValue()) locals.insert(written(entry));
+    outcome << " | locals:";
+    for (const std::string& local : locals) outcome << ' ' << local;
     outcome << "\nnesting " << doc.NestingDepth();
     return outcome.str();
 }
@@ -185,6 +177,16 @@ TEST(PlanTest, ProgramsRunTheSameThroughPlansAndItemByItem) {
         // A real that the stack shares is not changed in place by a store.
         "<< 2 'x' sto 'x' rcl 5 'x' sto x >>",
         "<< 1 -> a << a 1 + 'a' sto 'a' rcl 5 'a' sto a >> >>",
+        // Locals that wait in a plan's frame, and what binds them: a store into the local
+        // of a frame further out (waiting, or bound from the start by a string), a
+        // program that uses its caller's locals, a counter of the same name, an error.
+        "<< 1 -> c << 2 -> a << 5 'c' sto c >> c >> >>",
+        "<< \"t\" -> c << 2 -> a << 5 'c' sto c >> c >> >>",
+        "<< 1 2 -> c a << p a c >> a >>",
+        "<< 1 -> k << 1 3 for k k next k >> >>",
+        "<< iferr 1 2 -> a b << 3 'a' sto 1 0 / >> then a b end a >>",
+        "<< iferr << \"t\" 1 -> c << -> c << 1 0 / >> >> >> eval then c end >>",
+        "<< << 2 -> a << 5 'c' sto >> c >> 'q' sto 1 -> c << q c >> >>",
     };
     std::mt19937 random(20261213);
     ProgramWriter writer(random);
@@ -220,6 +222,26 @@ TEST(PlanTest, TheBreakKeyStopsStepsThatRunTogetherAsItStopsTheirCommand) {
         EXPECT_GE(polls, 5) << program;  // the program, then four polls in it
         EXPECT_LT(polls, 20) << program;
     }
+}
+
+// A list that two "->" share (as a clone does, or a program put together from the parts
+// of others) runs with the locals of the one it runs inside.
+TEST(PlanTest, AListOfTwoStructuresRunsWithTheLocalsOfEach) {
+    CDocData doc;
+    doc.ApplyNewDocumentModes();
+    ExecuteLine(u"10 'a' sto 20 'b' sto");
+    const CItem body = ParseProgram(u"<< a b + >>");
+    CItemList items;
+    for (const char16_t* name : {u"a", u"b"}) {
+        CItemList names;
+        names.Append(Make<CName>(Text(name), false));
+        items.Append(CItem::Real(1));
+        items.Append(Make<CLocalProgram>(std::move(names), body));
+    }
+    ExecuteProgram(CProgram(std::move(items)));
+    ASSERT_EQ(doc.Depth(), 2u);
+    EXPECT_EQ(As<CReal>(doc.Level(2))->Value(), 21);  // 1 + b
+    EXPECT_EQ(As<CReal>(doc.Level(1))->Value(), 11);  // a + 1
 }
 
 }  // namespace

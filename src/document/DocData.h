@@ -93,6 +93,11 @@ public:
         if (name.variablesState_ != GenerationOf(name.GetTextHash())) LookUpAndRemember(name);
         return name.variable_ ? name.variable_->GetValue() : CItem::Empty();
     }
+    // Whether `name` finds a local variable.
+    bool FindsLocal(const CName& name) const {
+        FindVariable(name);
+        return name.variable_ && name.variable_->localFrame_ != 0 && name.variable_->GetValue();
+    }
     // Stores into the local variable of that name if there is one, else into the global
     // one, which moves to the end of its list. A new name joins the global list.
     void StoreVariable(TextView name, CItem value);

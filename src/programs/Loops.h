@@ -138,7 +138,7 @@ public:
     static const ClassRecord kRecord;
     static constexpr bool Admits(ClassId id) { return id == kClassId; }
 
-    CLocalProgram() : CBaseProgram(kClassId) {}
+    CLocalProgram() : CBaseProgram(kClassId), serial_(NextSerial()) {}
     // Every name must be a CName and the body a CProgram.
     CLocalProgram(CItemList names, CItem body);
 
@@ -152,6 +152,10 @@ public:
     Text GetLabel() const override;
 
     size_t NameCount() const { return names_.Count(); }
+    const CName& NameAt(size_t i) const { return static_cast<const CName&>(*names_[i]); }
+    // Tells this structure apart from every other made in the run, also one made later
+    // where this one was (plans keep it to know the structures they were made inside).
+    std::uint64_t Serial() const { return serial_; }
     const CProgram& Body() const { return static_cast<const CProgram&>(*body_); }
     // Binds the names, the last first, to what `take` gives, then runs `body` in the
     // frame of the locals. Run takes from the stack and runs the body program.
@@ -169,16 +173,18 @@ public:
                 if (!closed) doc.LeaveLocalFrame(opened);
             }
         } frame{doc};
-        for (size_t i = names_.Count(); i-- > 0;)
-            doc.BindLocal(static_cast<const CName&>(*names_[i]), take());
+        for (size_t i = names_.Count(); i-- > 0;) doc.BindLocal(NameAt(i), take());
         body();
         doc.CloseLocalFrame(frame.opened);
         frame.closed = true;
     }
 
 private:
+    static std::uint64_t NextSerial();
+
     CItemList names_;
     CItem body_;
+    std::uint64_t serial_;
 };
 
 // The bounds of a counted loop, taken from levels 2 and 1 (start and end).

@@ -27,6 +27,7 @@ enum class StepKind : std::uint8_t {
     kItem,      // evaluated by the item rule
     kReal,      // a real literal
     kVariable,  // a name that is no command: a variable's value, or else the item rule
+    kSlot,      // a kVariable whose name a "->" around binds (see SlotFrame)
     kApply1,    // a command with a number function for a real argument
     kApply2,    // a command with a number function for two real arguments
     // A real literal or a variable followed by a kApply2 step, which takes the real at
@@ -34,6 +35,7 @@ enum class StepKind : std::uint8_t {
     // `x *`).
     kRealThenApply2,
     kVariableThenApply2,
+    kSlotThenApply2,
     // A variable followed by a kReal or kVariable step and a kGet step: an element of the
     // variable's list taken without the list reaching the stack (`b j get`).
     kVariableThenGet,
@@ -41,9 +43,10 @@ enum class StepKind : std::uint8_t {
     kDrop,
     kSwap,
     kOver,
-    kGet,    // a list's real element at a real position
-    kStore,  // a quoted name and `sto`
-    kIf,     // the structures whose clauses share the pending reals of the items around
+    kGet,        // a list's real element at a real position
+    kStore,      // a quoted name and `sto`
+    kStoreSlot,  // a kStore whose name a "->" around binds
+    kIf,         // the structures whose clauses share the pending reals of the items around
     kWhile,
     kDo,
     kCount,
@@ -54,13 +57,16 @@ enum class StepKind : std::uint8_t {
 struct Step {
     StepKind kind = StepKind::kItem;
     std::uint8_t span = 1;  // items the step stands for
+    // The local of the kSlot kinds: the position of its frame and the name's there.
+    std::uint8_t position = 0;
+    std::uint8_t index = 0;
     union {
         double value = 0.0;              // kReal, kRealThenApply2
         double (*real)(double);          // kApply1
         double (*pair)(double, double);  // kApply2
     };
-    // The real of kReal and kRealThenApply2, the name of the kVariable kinds and of kStore,
-    // the structure of a structure's step.
+    // The real of kReal and kRealThenApply2, the name of the kVariable, kSlot and kStore
+    // kinds, the structure of a structure's step.
     const CBaseStackObject* object = nullptr;
     const CCommandBase* command = nullptr;  // every command step
 
@@ -70,6 +76,98 @@ struct Step {
         return static_cast<const T&>(*object);
     }
 };
+
+// The locals of a "->" that a plan runs with a real for each name wait in the C++ frame
+// of the run instead of variable entries, for as long as nothing can look for them by
+// name: the plan of the items inside reads and stores them there directly. A program
+// called by name, a command of the item rule, a counted loop or "->" that binds
+// variables of its own, and an error that leaves the frame all bind the frames around
+// first, so only the frames of the items around a step can be waiting. Binding gives
+// the entries the reals as "->" would have given them at its start (nothing in between
+// can have changed the locals), and from then on the frame's names are looked up as
+// any others are.
+class SlotFrame {
+public:
+    // A "->" of more names, or further inside, binds at once.
+    static constexpr size_t kCapacity = 8;
+    static constexpr int kPositions = 64;
+    static bool CanWait(int position, size_t names) {
+        return position < kPositions && names <= kCapacity;
+    }
+
+    SlotFrame(const CLocalProgram& structure, SlotFrame* parent, bool bound)
+        : structure_(structure),
+          parent_(parent),
+          position_(parent ? parent->position_ + 1 : 0),
+          bound_(bound) {
+        thread_local std::uint64_t lastRun = 0;
+        run_ = ++lastRun;
+    }
+    SlotFrame(const SlotFrame&) = delete;
+    SlotFrame& operator=(const SlotFrame&) = delete;
+
+    const CLocalProgram& Structure() const { return structure_; }
+    SlotFrame* Parent() const { return parent_; }
+    int Position() const { return position_; }
+    // Tells this frame apart from every other of the thread's.
+    std::uint64_t Run() const { return run_; }
+    bool IsBound() const { return bound_; }
+    double& Value(size_t index) { return values_[index]; }
+
+    // Binds the locals of the frames around, then these, the last name first.
+    void Bind(CDocData& doc) {
+        if (bound_) return;
+        if (parent_) parent_->Bind(doc);
+        opened_ = doc.OpenLocalFrame();
+        bound_ = true;
+        for (size_t i = structure_.NameCount(); i-- > 0;)
+            doc.BindLocal(structure_.NameAt(i), CItem::Real(values_[i]));
+    }
+    // The structure ended: the locals are put back as they were, where they were bound.
+    void Close(CDocData& doc) const {
+        if (bound_) doc.CloseLocalFrame(opened_);
+    }
+    // An error leaves the structure: the locals stay bound as it left them, as a "->"
+    // leaves them (see CDocData::LeaveLocalFrame).
+    void Leave(CDocData& doc) {
+        try {
+            Bind(doc);
+        } catch (const std::bad_alloc&) {  // what did not fit is lost with the line
+        }
+        if (bound_) doc.LeaveLocalFrame(opened_);
+    }
+
+private:
+    const CLocalProgram& structure_;
+    SlotFrame* const parent_;
+    const int position_;  // frames around it
+    std::uint64_t run_;
+    bool bound_;
+    CDocData::LocalFrame opened_{};
+    std::array<double, kCapacity> values_{};
+};
+
+// The frame of the innermost "->" around `frame` that binds `name`, and the position of
+// the name there (the first of its names that matches, which a "->" binds last); null
+// where none does.
+std::pair<const SlotFrame*, size_t> FrameBinding(const CName& name, const SlotFrame* frame) {
+    for (; frame; frame = frame->Parent()) {
+        const CLocalProgram& structure = frame->Structure();
+        for (size_t i = 0; i < structure.NameCount(); ++i)
+            if (structure.NameAt(i).GetText() == name.GetText()) return {frame, i};
+    }
+    return {nullptr, 0};
+}
+
+// A name step becomes `slotKind` where a frame around that can wait binds the name.
+void ResolveSlot(Step& step, StepKind slotKind, const SlotFrame* frame) {
+    const auto [binding, index] = FrameBinding(step.Name(), frame);
+    if (!binding || !SlotFrame::CanWait(binding->Position(), binding->Structure().NameCount()))
+        return;
+    step.kind = slotKind;
+    step.position = static_cast<std::uint8_t>(binding->Position());
+    step.index = static_cast<std::uint8_t>(index);
+}
 
 // The stack commands a plan runs itself, by name.
 constexpr std::pair<std::u16string_view, StepKind> kStackSteps[] = {
@@ -119,7 +217,8 @@ StepKind StructureStep(const CBaseStackObject& object) {
     }
 }
 
-Step StepFor(const CItemList& items, size_t i, const CCommandList& commands) {
+Step StepFor(const CItemList& items, size_t i, const CCommandList& commands,
+             const SlotFrame* frame) {
     const CItem& item = items[i];
     Step step;
     if (const auto* real = As<CReal>(item)) {
@@ -130,6 +229,7 @@ Step StepFor(const CItemList& items, size_t i, const CCommandList& commands) {
         if (const CCommandBase* command = commands.Find(*name)) return CommandStep(*command);
         step.kind = StepKind::kVariable;
         step.object = name;
+        ResolveSlot(step, StepKind::kSlot, frame);
     } else if (const auto* quoted = As<CName>(item)) {
         const CName* next = i + 1 < items.Count() ? UnquotedName(items[i + 1]) : nullptr;
         const CCommandBase* command = next ? commands.Find(*next) : nullptr;
@@ -138,6 +238,7 @@ Step StepFor(const CItemList& items, size_t i, const CCommandList& commands) {
             step.span = 2;
             step.object = quoted;
             step.command = command;
+            ResolveSlot(step, StepKind::kStoreSlot, frame);
         }
     } else {
         step.kind = StructureStep(*item);
@@ -150,16 +251,19 @@ Step StepFor(const CItemList& items, size_t i, const CCommandList& commands) {
 
 class ClausePlan {
 public:
-    ClausePlan(const CItemList& items, const CCommandList& commands)
+    ClausePlan(const CItemList& items, const CCommandList& commands, const SlotFrame* frame)
         : commandTable_(commands.Serial()) {
+        for (const SlotFrame* around = frame; around; around = around->Parent())
+            frames_.push_back(around->Structure().Serial());
         steps_.resize(items.Count());
-        for (size_t i = 0; i < items.Count(); ++i) steps_[i] = StepFor(items, i, commands);
+        for (size_t i = 0; i < items.Count(); ++i) steps_[i] = StepFor(items, i, commands, frame);
         // The steps after the first of a pair or three stay as they are: where these
         // cannot run at once, the first runs on its own and the others follow as ever.
         for (size_t i = 0; i + 2 < steps_.size(); ++i) {
             const StepKind position = steps_[i + 1].kind;
             if (steps_[i].kind == StepKind::kVariable && steps_[i + 2].kind == StepKind::kGet &&
-                (position == StepKind::kReal || position == StepKind::kVariable))
+                (position == StepKind::kReal || position == StepKind::kVariable ||
+                 position == StepKind::kSlot))
                 steps_[i].kind = StepKind::kVariableThenGet;
         }
         for (size_t i = 0; i + 1 < steps_.size(); ++i) {
@@ -167,17 +271,21 @@ public:
             if (steps_[i].kind == StepKind::kReal) steps_[i].kind = StepKind::kRealThenApply2;
             if (steps_[i].kind == StepKind::kVariable)
                 steps_[i].kind = StepKind::kVariableThenApply2;
+            if (steps_[i].kind == StepKind::kSlot) steps_[i].kind = StepKind::kSlotThenApply2;
         }
     }
 
     // The plan of `items` kept in `slot`: made when the list first runs, and again for
-    // another document's command table (the commands a name means are part of the plan).
-    static const ClausePlan& For(const CItemList& items, const PlanSlot& slot,
-                                 const CDocData& doc) {
+    // another document's command table (the commands a name means are part of the plan)
+    // or other frames around (the locals a name means are too). With no frame around,
+    // any plan serves: its kSlot steps find no frame and look their names up.
+    static const ClausePlan& For(const CItemList& items, const PlanSlot& slot, const CDocData& doc,
+                                 const SlotFrame* frame) {
         const CCommandList& commands = doc.Commands();
-        if (slot.plan_ && slot.plan_->commandTable_ == commands.Serial()) [[likely]]
+        if (slot.plan_ && slot.plan_->commandTable_ == commands.Serial() &&
+            (!frame || slot.plan_->IsFor(frame))) [[likely]]
             return *slot.plan_;
-        return Make(items, slot, commands);
+        return Make(items, slot, commands, frame);
     }
 
     const Step* begin() const { return steps_.data(); }
@@ -186,12 +294,30 @@ public:
 private:
     // Apart from For, which runs in line wherever a list runs.
     [[gnu::noinline]] static const ClausePlan& Make(const CItemList& items, const PlanSlot& slot,
-                                                    const CCommandList& commands) {
-        slot.plan_ = std::make_unique<ClausePlan>(items, commands);
+                                                    const CCommandList& commands,
+                                                    const SlotFrame* frame) {
+        slot.plan_ = std::make_unique<ClausePlan>(items, commands, frame);
         return *slot.plan_;
     }
 
+    // Whether the plan was made inside the structures of `frame` and those around it.
+    // (A list runs inside the same ones each time, unless its structure is shared.) The
+    // frame found fit last is remembered: a loop's clauses run again and again in one.
+    bool IsFor(const SlotFrame* frame) const {
+        if (frame->Run() == fitRun_) return true;
+        const SlotFrame* around = frame;
+        for (const std::uint64_t structure : frames_) {
+            if (!around || around->Structure().Serial() != structure) return false;
+            around = around->Parent();
+        }
+        if (around) return false;
+        fitRun_ = frame->Run();
+        return true;
+    }
+
     std::uint32_t commandTable_;
+    std::vector<std::uint64_t> frames_;  // the serials of the structures, innermost first
+    mutable std::uint64_t fitRun_ = 0;
     std::vector<Step> steps_;
 };
 
@@ -211,6 +337,11 @@ namespace {
 // the area keeps those that ran by name and returned.
 class PendingReals {
 public:
+    // The innermost "->" around the items that run on the area, whose locals may wait;
+    // null in a program called by name.
+    SlotFrame* Frame() const { return frame_; }
+    void SetFrame(SlotFrame* frame) { frame_ = frame; }
+
     int Count() const { return count_; }
     double Value(int below = 0) const { return values_[count_ - 1 - below]; }
 
@@ -274,7 +405,39 @@ private:
     std::array<CItem, kKeptCapacity> kept_;
     int count_ = 0;
     int keptCount_ = 0;
+    SlotFrame* frame_ = nullptr;
 };
+
+// Sets the frame of an area for a scope, and the one before it back afterwards.
+class FrameScope {
+public:
+    FrameScope(PendingReals& pending, SlotFrame* frame)
+        : pending_(pending), before_(pending.Frame()) {
+        pending.SetFrame(frame);
+    }
+    FrameScope(const FrameScope&) = delete;
+    FrameScope& operator=(const FrameScope&) = delete;
+    ~FrameScope() { pending_.SetFrame(before_); }
+
+private:
+    PendingReals& pending_;
+    SlotFrame* const before_;
+};
+
+// Binds the locals of the frames around the items that run on `pending`, before a step
+// that may look for variables by name or bind its own.
+void BindFrames(const PendingReals& pending, CDocData& doc) {
+    if (SlotFrame* frame = pending.Frame()) frame->Bind(doc);
+}
+
+// The real of a kSlot kind's local while it waits in its frame; null once the frame is
+// bound, or where the plan runs with no frame around (the name is then looked up).
+inline double* SlotOf(const Step& step, const PendingReals& pending) {
+    SlotFrame* frame = pending.Frame();
+    if (!frame) return nullptr;
+    while (frame->Position() != step.position) frame = frame->Parent();
+    return frame->IsBound() ? nullptr : &frame->Value(step.index);
+}
 
 // Puts the pending reals on the stack when an error leaves the scope it guards before
 // Done, as the item rule would have left them there. (When memory has run out, what does
@@ -381,9 +544,13 @@ void RunProgram(const CProgram& program, PendingReals& pending, CDocData& doc);
 [[gnu::noinline]] bool RecallObject(const CItem& value, PendingReals& pending, CDocData& doc) {
     const ClassId id = value->GetClassId();
     if (id == ClassId::Program) {
-        CItem program = value;             // the program may overwrite its variable
+        CItem program = value;  // the program may overwrite its variable
+        BindFrames(pending, doc);
         FlushOnError flush(pending, doc);  // while its literals are there
-        RunProgram(static_cast<const CProgram&>(*program), pending, doc);
+        {
+            const FrameScope called(pending, nullptr);
+            RunProgram(static_cast<const CProgram&>(*program), pending, doc);
+        }
         flush.Done();
         pending.Keep(std::move(program), doc);
         return true;
@@ -441,26 +608,37 @@ const CReal* RealElement(const CBaseStackObject* list, double position) {
 [[gnu::noinline]] int GetFromVariable(const Step* step, PendingReals& pending, CDocData& doc) {
     const CItem& list = doc.FindVariable(step->Name());
     const Step& at = step[1];
-    const CReal* variable = at.kind == StepKind::kVariable ? RealOf(at, doc) : nullptr;
-    const bool placed = at.kind == StepKind::kReal || variable;  // a real position
-    const double position = variable ? variable->Value() : at.value;
+    const double* local = at.kind == StepKind::kSlot ? SlotOf(at, pending) : nullptr;
+    const CReal* variable = at.kind != StepKind::kReal && !local ? RealOf(at, doc) : nullptr;
+    const bool placed = at.kind == StepKind::kReal || local || variable;  // a real position
+    const double position = local ? *local : variable ? variable->Value() : at.value;
     const CReal* element = placed ? RealElement(list.Get(), position) : nullptr;
     if (!element) return Recall(list, pending, doc) ? 1 : 0;
     ThrowIfAbortRequested(*step[2].command, [&] {  // `get` stops with the list and the position
         pending.Flush(doc);
         doc.Push(list);
-        pending.Push(position, doc, variable ? nullptr : at.object);
+        pending.Push(position, doc, at.kind == StepKind::kReal ? at.object : nullptr);
     });
     pending.Push(element->Value(), doc);
     return 3;
 }
 
-[[gnu::noinline]] bool Store(const Step& step, PendingReals& pending, CDocData& doc) {
-    if (pending.Count() == 0) return false;
-    ThrowIfAbortRequested(*step.command, [&] {  // `sto` stops with the name above the value
+// The break poll of a store step's `sto`, which stops with the name above the value.
+void PollStore(const Step& step, PendingReals& pending, CDocData& doc) {
+    ThrowIfAbortRequested(*step.command, [&] {
         pending.Flush(doc);
         doc.Push(CItem::Share(step.Name()));
     });
+}
+
+[[gnu::noinline]] bool Store(const Step& step, PendingReals& pending, CDocData& doc) {
+    if (pending.Count() == 0) return false;
+    // A store into a local of a frame further out is undone when the frames inside end,
+    // as they end their own bindings: they bind for it.
+    if (SlotFrame* frame = pending.Frame();
+        frame && !frame->IsBound() && doc.FindsLocal(step.Name()))
+        frame->Bind(doc);
+    PollStore(step, pending, doc);
     const double value = pending.Pop();
     if (doc.StoreRealInPlace(step.Name(), value)) return true;
     try {
@@ -468,6 +646,27 @@ const CReal* RealElement(const CBaseStackObject* list, double position) {
     } catch (const std::bad_alloc&) {
         RaiseOutOfMemory(step.command->GetName());
     }
+    return true;
+}
+
+// The local of a kStoreSlot step, where the step may store into it there: while it
+// waits in the innermost frame. A store into a local of a frame further out goes the
+// ordinary way (see Store), with the frames bound.
+double* SlotToStore(const Step& step, PendingReals& pending, CDocData& doc) {
+    SlotFrame* const frame = pending.Frame();
+    if (!frame) return nullptr;
+    if (frame->Position() != step.position) {
+        frame->Bind(doc);
+        return nullptr;
+    }
+    return frame->IsBound() ? nullptr : &frame->Value(step.index);
+}
+
+// A kStoreSlot step while its local waits: the pending real, as Store stores it.
+inline bool StoreInSlot(const Step& step, double& local, PendingReals& pending, CDocData& doc) {
+    if (pending.Count() == 0) return false;
+    PollStore(step, pending, doc);
+    local = pending.Pop();
     return true;
 }
 
@@ -494,15 +693,57 @@ bool TakeCondition(const CItemList& items, const PlanSlot& slot, PendingReals& p
     ExecuteAs(program, doc.NestingDepth(), run);
 }
 
+bool LevelsAreReals(size_t count, const CDocData& doc) {
+    for (size_t level = 1; level <= count; ++level)
+        if (doc.Level(level)->GetClassId() != ClassId::Real) return false;
+    return true;
+}
+
+// Runs the body of `structure` with its locals waiting in `frame`, which an error leaves
+// as it would leave the structure's frame of locals.
+void RunInFrame(const CLocalProgram& structure, SlotFrame& frame, PendingReals& pending,
+                CDocData& doc) {
+    struct LeaveOnError {
+        SlotFrame& frame;
+        CDocData& doc;
+        bool done = false;
+        ~LeaveOnError() {
+            if (!done) frame.Leave(doc);
+        }
+    } leave{frame, doc};
+    {
+        const FrameScope inside(pending, &frame);
+        RunProgram(structure.Body(), pending, doc);
+    }
+    leave.done = true;
+    frame.Close(doc);
+}
+
 // "->" binds its names to the pending reals when there are enough of them, else to the
-// levels of the stack.
+// levels of the stack; reals wait in a frame (see SlotFrame) where they can.
 [[gnu::noinline]] void RunLocal(const CLocalProgram& structure, PendingReals& pending,
                                 CDocData& doc) {
     const auto run = [&] {
-        if (static_cast<size_t>(pending.Count()) < structure.NameCount()) {
+        const size_t count = structure.NameCount();
+        if (static_cast<size_t>(pending.Count()) < count) {
             pending.Flush(doc);
-            if (doc.Depth() < structure.NameCount()) throw xCommand(kErrTooFewArguments);
+            if (doc.Depth() < count) throw xCommand(kErrTooFewArguments);
         }
+        SlotFrame* const around = pending.Frame();
+        if (SlotFrame::CanWait(around ? around->Position() + 1 : 0, count) &&
+            (static_cast<size_t>(pending.Count()) >= count || LevelsAreReals(count, doc))) {
+            SlotFrame frame(structure, around, false);
+            for (size_t i = count; i-- > 0;) {
+                frame.Value(i) = pending.Count() > 0
+                                     ? pending.Pop()
+                                     : static_cast<const CReal&>(*doc.Pop()).Value();
+            }
+            RunInFrame(structure, frame, pending, doc);
+            return;
+        }
+        BindFrames(pending, doc);  // the frames around bind before this one
+        SlotFrame frame(structure, around, true);
+        const FrameScope inside(pending, &frame);
         const auto take = [&] { return pending.Count() > 0 ? pending.TakeItem() : doc.Pop(); };
         const auto body = [&] { RunProgram(structure.Body(), pending, doc); };
         structure.RunWith(take, body);
@@ -542,6 +783,7 @@ template <class Loop>
 [[gnu::noinline]] void RunCount(const CForProgram& structure, PendingReals& pending,
                                 CDocData& doc) {
     ExecuteAs(structure, doc.NestingDepth(), [&] {
+        BindFrames(pending, doc);  // before the counter's local
         double start = 0.0;
         double end = 0.0;
         if (pending.Count() >= 2) {
@@ -581,6 +823,7 @@ template <class Loop>
 [[gnu::noinline]] void EvaluateStepItems(const CItemList& items, size_t first, const Step& step,
                                          PendingReals& pending, CDocData& doc) {
     pending.Flush(doc);
+    BindFrames(pending, doc);
     for (size_t i = first; i < first + step.span; ++i) EvaluateItem(items[i]);
 }
 
@@ -593,15 +836,17 @@ template <class Loop>
 // to one switch: a jump of its own for each kind is predicted from the kind before it,
 // which saves some 8% of the time of a program that runs mostly in its plans.
 void RunSteps(const CItemList& items, const PlanSlot& slot, PendingReals& pending, CDocData& doc) {
-    const ClausePlan& plan = ClausePlan::For(items, slot, doc);
+    const ClausePlan& plan = ClausePlan::For(items, slot, doc, pending.Frame());
     const Step* step = plan.begin();
     const Step* const end = plan.end();
+    double second = 0.0;
     // In the order of StepKind.
     // clang-format off
     static void* const kRun[] = {
-        &&item, &&real, &&variable, &&apply1, &&apply2, &&realThenApply2, &&variableThenApply2,
-        &&variableThenGet, &&shuffle, &&shuffle, &&shuffle, &&shuffle, &&get, &&store,
-        &&runIf, &&runWhile, &&runDo, &&count, &&local};
+        &&item, &&real, &&variable, &&slot, &&apply1, &&apply2, &&realThenApply2,
+        &&variableThenApply2, &&slotThenApply2, &&variableThenGet, &&shuffle, &&shuffle,
+        &&shuffle, &&shuffle, &&get, &&store, &&storeSlot, &&runIf, &&runWhile, &&runDo,
+        &&count, &&local};
     // clang-format on
     static_assert(std::size(kRun) == static_cast<size_t>(StepKind::kLocal) + 1);
 #define TARSEL_NEXT(ran)                          \
@@ -622,13 +867,29 @@ real:
 variableThenGet:
     if (const int ran = GetFromVariable(step, pending, doc)) TARSEL_NEXT(ran);
     goto item;
+slotThenApply2:
+    if (const double* value = SlotOf(*step, pending)) {
+        second = *value;
+        goto applyToValue;
+    }
 variableThenApply2:
-    if (const CReal* value = RealOf(*step, doc);
-        value && ApplyTo(step[1], value->Value(), nullptr, pending, doc))
-        TARSEL_NEXT(2);
+    if (const CReal* value = RealOf(*step, doc)) {
+        second = value->Value();
+        goto applyToValue;
+    }
 variable:
     if (Recall(*step, pending, doc)) TARSEL_NEXT(1);
     goto item;
+applyToValue:  // `second`, the real of a variable or local
+    if (ApplyTo(step[1], second, nullptr, pending, doc)) TARSEL_NEXT(2);
+    pending.Push(second, doc);  // as the variable alone
+    TARSEL_NEXT(1);
+slot:
+    if (const double* value = SlotOf(*step, pending)) {
+        pending.Push(*value, doc);
+        TARSEL_NEXT(1);
+    }
+    goto variable;
 apply1:
     if (Apply1(*step, pending)) TARSEL_NEXT(1);
     goto item;
@@ -644,6 +905,12 @@ get:
 store:
     if (Store(*step, pending, doc)) TARSEL_NEXT(2);  // the name and `sto`
     goto item;
+storeSlot:
+    if (double* local = SlotToStore(*step, pending, doc)) {
+        if (StoreInSlot(*step, *local, pending, doc)) TARSEL_NEXT(2);
+        goto item;
+    }
+    goto store;
 runIf:
     RunIf(step->Structure<CIfProgram>(), pending, doc);
     TARSEL_NEXT(1);

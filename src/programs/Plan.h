@@ -4,7 +4,8 @@
 // "do", a counted loop, "->"; a real or variable with the command that takes it, a list
 // variable with its position and `get`) and keeps the numbers such items compute in a few
 // pending reals above the stack, which the structures inside the list and the programs it
-// calls by name share. Anything a plan cannot finish exactly as the item rule would
+// calls by name share, and the reals a "->" binds in a frame of slots until anything
+// may look for them by name. Anything a plan cannot finish exactly as the item rule would
 // (another object, an error of the command) first puts the pending reals on the stack and
 // then goes the ordinary way; an error or break request that leaves the plan puts them
 // there as it goes. Results, errors and break polls are the same either way.
