@@ -57,8 +57,9 @@ enum class StepKind : std::uint8_t {
 struct Step {
     StepKind kind = StepKind::kItem;
     std::uint8_t span = 1;  // items the step stands for
-    // The local of the kSlot kinds: the position of its frame and the name's there.
-    std::uint8_t position = 0;
+    // The local of the kSlot kinds: its frame, counted out from the innermost one around
+    // the step, and the name's position there.
+    std::uint8_t frame = 0;
     std::uint8_t index = 0;
     union {
         double value = 0.0;              // kReal, kRealThenApply2
@@ -108,6 +109,12 @@ public:
 
     const CLocalProgram& Structure() const { return structure_; }
     SlotFrame* Parent() const { return parent_; }
+    // The frame `count` frames further out.
+    SlotFrame* Out(int count) {
+        SlotFrame* frame = this;
+        for (; count > 0; --count) frame = frame->parent_;
+        return frame;
+    }
     int Position() const { return position_; }
     // Tells this frame apart from every other of the thread's.
     std::uint64_t Run() const { return run_; }
@@ -144,7 +151,7 @@ private:
     std::uint64_t run_;
     bool bound_;
     CDocData::LocalFrame opened_{};
-    std::array<double, kCapacity> values_{};
+    std::array<double, kCapacity> values_;  // the first NameCount of them
 };
 
 // The frame of the innermost "->" around `frame` that binds `name`, and the position of
@@ -165,7 +172,7 @@ void ResolveSlot(Step& step, StepKind slotKind, const SlotFrame* frame) {
     if (!binding || !SlotFrame::CanWait(binding->Position(), binding->Structure().NameCount()))
         return;
     step.kind = slotKind;
-    step.position = static_cast<std::uint8_t>(binding->Position());
+    step.frame = static_cast<std::uint8_t>(frame->Position() - binding->Position());
     step.index = static_cast<std::uint8_t>(index);
 }
 
@@ -435,7 +442,7 @@ void BindFrames(const PendingReals& pending, CDocData& doc) {
 inline double* SlotOf(const Step& step, const PendingReals& pending) {
     SlotFrame* frame = pending.Frame();
     if (!frame) return nullptr;
-    while (frame->Position() != step.position) frame = frame->Parent();
+    if (step.frame != 0) frame = frame->Out(step.frame);
     return frame->IsBound() ? nullptr : &frame->Value(step.index);
 }
 
@@ -624,7 +631,8 @@ const CReal* RealElement(const CBaseStackObject* list, double position) {
 }
 
 // The break poll of a store step's `sto`, which stops with the name above the value.
-void PollStore(const Step& step, PendingReals& pending, CDocData& doc) {
+[[gnu::always_inline]] inline void PollStore(const Step& step, PendingReals& pending,
+                                             CDocData& doc) {
     ThrowIfAbortRequested(*step.command, [&] {
         pending.Flush(doc);
         doc.Push(CItem::Share(step.Name()));
@@ -655,7 +663,7 @@ void PollStore(const Step& step, PendingReals& pending, CDocData& doc) {
 double* SlotToStore(const Step& step, PendingReals& pending, CDocData& doc) {
     SlotFrame* const frame = pending.Frame();
     if (!frame) return nullptr;
-    if (frame->Position() != step.position) {
+    if (step.frame != 0) {
         frame->Bind(doc);
         return nullptr;
     }
