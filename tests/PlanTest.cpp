@@ -224,6 +224,25 @@ TEST(PlanTest, TheBreakKeyStopsStepsThatRunTogetherAsItStopsTheirCommand) {
     }
 }
 
+// The nesting limit stops a program at the same structure both ways, also at one that a
+// plan runs in line: every limit up to the depth the program reaches.
+TEST(PlanTest, TheNestingLimitStopsTheSameStructure) {
+    const std::string program =
+        "<< << -> n << n 0 > if then n 1 - 'd' rcl eval else 0 if then 1 end end >> >> 'd' "
+        "sto 2 d >>";
+    const int before = EvaluationNestingLimit();
+    int failed = 0;
+    for (int limit = 2; limit <= 24; ++limit) {
+        SetEvaluationNestingLimit(limit);
+        const std::string planned = Outcome(program, true, 1000000);
+        EXPECT_EQ(planned, Outcome(program, false, 1000000)) << "limit " << limit;
+        if (planned.starts_with("error 19 ")) ++failed;
+    }
+    SetEvaluationNestingLimit(before);
+    EXPECT_GT(failed, 0);   // the lower limits stop it
+    EXPECT_LT(failed, 23);  // the higher ones do not
+}
+
 // A list that two "->" share (as a clone does, or a program put together from the parts
 // of others) runs with the locals of the one it runs inside.
 TEST(PlanTest, AListOfTwoStructuresRunsWithTheLocalsOfEach) {

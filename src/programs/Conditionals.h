@@ -24,6 +24,7 @@ public:
     std::int32_t GetKind() const { return kind_; }
     const CItemList& Condition() const { return condition_; }
     const CItemList& ThenBranch() const { return then_; }
+    const CItemList& ElseBranch() const { return else_; }
     // What "if" does (not "iferr"), with `clauses` running the clauses.
     template <class Clauses>
     void Branch(const Clauses& clauses) const {

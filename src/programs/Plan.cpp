@@ -773,6 +773,21 @@ struct ClausesOnTheArea {
     }
 };
 
+// An "if" that takes its condition from the pending reals and has nothing to run on
+// it (`if then ... end` on a false condition), in line: the break poll, the nesting
+// level and the floating-point check of ExecuteAs, where none of them fails. False,
+// with nothing done, otherwise.
+inline bool SkipIf(const CIfProgram& structure, PendingReals& pending, CDocData& doc) {
+    if (!structure.Condition().IsEmpty() || pending.Count() == 0) return false;
+    const CItemList& chosen =
+        pending.Value() != 0.0 ? structure.ThenBranch() : structure.ElseBranch();
+    if (!chosen.IsEmpty() || doc.NestingDepth() >= EvaluationNestingLimit() || RaisedErrorFlags())
+        return false;
+    ThrowIfAbortRequested(structure);
+    pending.Pop();
+    return true;
+}
+
 [[gnu::noinline]] void RunIf(const CIfProgram& structure, PendingReals& pending, CDocData& doc) {
     ExecuteAs(structure, doc.NestingDepth(), [&] {
         structure.Branch(ClausesOnTheArea{pending, doc});
@@ -920,7 +935,8 @@ storeSlot:
     }
     goto store;
 runIf:
-    RunIf(step->Structure<CIfProgram>(), pending, doc);
+    if (!SkipIf(step->Structure<CIfProgram>(), pending, doc))
+        RunIf(step->Structure<CIfProgram>(), pending, doc);
     TARSEL_NEXT(1);
 runWhile:
     RunLoop(step->Structure<CWhileProgram>(), pending, doc);
