@@ -243,24 +243,27 @@ TEST(PlanTest, TheNestingLimitStopsTheSameStructure) {
     EXPECT_LT(failed, 23);  // the higher ones do not
 }
 
-// A list that two "->" share (as a clone does, or a program put together from the parts
-// of others) runs with the locals of the one it runs inside.
+// A list that two "->" share (as a clone does, or a document that names one object in two
+// places) runs with the locals of the one it runs inside, also while it runs inside the
+// other further out.
 TEST(PlanTest, AListOfTwoStructuresRunsWithTheLocalsOfEach) {
     CDocData doc;
     doc.ApplyNewDocumentModes();
-    ExecuteLine(u"10 'a' sto 20 'b' sto");
-    const CItem body = ParseProgram(u"<< a b + >>");
-    CItemList items;
-    for (const char16_t* name : {u"a", u"b"}) {
+    ExecuteLine(u"10 'a' sto 20 'b' sto 1 'x' sto");
+    const CItem body = ParseProgram(u"<< if x then 0 'x' sto g end a b + >>");
+    const auto local = [&](const char16_t* name) {
         CItemList names;
         names.Append(Make<CName>(Text(name), false));
+        CItemList items;
         items.Append(CItem::Real(1));
         items.Append(Make<CLocalProgram>(std::move(names), body));
-    }
-    ExecuteProgram(CProgram(std::move(items)));
+        return Make<CProgram>(std::move(items));
+    };
+    doc.StoreVariable(u"g", local(u"b"));
+    ExecuteProgram(static_cast<const CProgram&>(*local(u"a")));
     ASSERT_EQ(doc.Depth(), 2u);
-    EXPECT_EQ(As<CReal>(doc.Level(2))->Value(), 21);  // 1 + b
-    EXPECT_EQ(As<CReal>(doc.Level(1))->Value(), 11);  // a + 1
+    EXPECT_EQ(As<CReal>(doc.Level(2))->Value(), 2);   // in g: its caller's a and its own b
+    EXPECT_EQ(As<CReal>(doc.Level(1))->Value(), 21);  // then: its own a and the global b
 }
 
 }  // namespace

@@ -282,17 +282,30 @@ public:
         }
     }
 
-    // The plan of `items` kept in `slot`: made when the list first runs, and again for
-    // another document's command table (the commands a name means are part of the plan)
-    // or other frames around (the locals a name means are too). With no frame around,
-    // any plan serves: its kSlot steps find no frame and look their names up.
+    // The plan of `items` kept in `slot`: made when the list first runs (inside the
+    // frames of `frame`), and again for another document's command table (the commands
+    // a name means are part of the plan).
     static const ClausePlan& For(const CItemList& items, const PlanSlot& slot, const CDocData& doc,
                                  const SlotFrame* frame) {
         const CCommandList& commands = doc.Commands();
-        if (slot.plan_ && slot.plan_->commandTable_ == commands.Serial() &&
-            (!frame || slot.plan_->IsFor(frame))) [[likely]]
+        if (slot.plan_ && slot.plan_->commandTable_ == commands.Serial()) [[likely]]
             return *slot.plan_;
         return Make(items, slot, commands, frame);
+    }
+
+    // Whether the plan was made inside the structures of `frame` and those around it.
+    // (A list runs inside the same ones each time, unless its structure is shared.) The
+    // frame found fit last is remembered: a loop's clauses run again and again in one.
+    bool IsFor(const SlotFrame& frame) const {
+        if (frame.Run() == fitRun_) return true;
+        const SlotFrame* around = &frame;
+        for (const std::uint64_t structure : frames_) {
+            if (!around || around->Structure().Serial() != structure) return false;
+            around = around->Parent();
+        }
+        if (around) return false;
+        fitRun_ = frame.Run();
+        return true;
     }
 
     const Step* begin() const { return steps_.data(); }
@@ -305,21 +318,6 @@ private:
                                                     const SlotFrame* frame) {
         slot.plan_ = std::make_unique<ClausePlan>(items, commands, frame);
         return *slot.plan_;
-    }
-
-    // Whether the plan was made inside the structures of `frame` and those around it.
-    // (A list runs inside the same ones each time, unless its structure is shared.) The
-    // frame found fit last is remembered: a loop's clauses run again and again in one.
-    bool IsFor(const SlotFrame* frame) const {
-        if (frame->Run() == fitRun_) return true;
-        const SlotFrame* around = frame;
-        for (const std::uint64_t structure : frames_) {
-            if (!around || around->Structure().Serial() != structure) return false;
-            around = around->Parent();
-        }
-        if (around) return false;
-        fitRun_ = frame->Run();
-        return true;
     }
 
     std::uint32_t commandTable_;
@@ -438,10 +436,12 @@ void BindFrames(const PendingReals& pending, CDocData& doc) {
 }
 
 // The real of a kSlot kind's local while it waits in its frame; null once the frame is
-// bound, or where the plan runs with no frame around (the name is then looked up).
+// bound, or where the plan runs with no frame around (the name is then looked up). While
+// the innermost frame waits, the plan was made in these frames (see RunSteps), and its
+// step finds its own.
 inline double* SlotOf(const Step& step, const PendingReals& pending) {
     SlotFrame* frame = pending.Frame();
-    if (!frame) return nullptr;
+    if (!frame || frame->IsBound()) return nullptr;
     if (step.frame != 0) frame = frame->Out(step.frame);
     return frame->IsBound() ? nullptr : &frame->Value(step.index);
 }
@@ -662,7 +662,7 @@ const CReal* RealElement(const CBaseStackObject* list, double position) {
 // ordinary way (see Store), with the frames bound.
 double* SlotToStore(const Step& step, PendingReals& pending, CDocData& doc) {
     SlotFrame* const frame = pending.Frame();
-    if (!frame) return nullptr;
+    if (!frame || frame->IsBound()) return nullptr;
     if (step.frame != 0) {
         frame->Bind(doc);
         return nullptr;
@@ -860,6 +860,12 @@ template <class Loop>
 // which saves some 8% of the time of a program that runs mostly in its plans.
 void RunSteps(const CItemList& items, const PlanSlot& slot, PendingReals& pending, CDocData& doc) {
     const ClausePlan& plan = ClausePlan::For(items, slot, doc, pending.Frame());
+    // A plan made in other frames (of a structure that a document shares between two
+    // places) runs with the frames bound: every name is then looked up. It is not made
+    // again, as it may be running further out.
+    if (SlotFrame* frame = pending.Frame(); frame && !frame->IsBound() && !plan.IsFor(*frame))
+        [[unlikely]]
+        frame->Bind(doc);
     const Step* step = plan.begin();
     const Step* const end = plan.end();
     double second = 0.0;
