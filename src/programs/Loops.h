@@ -156,6 +156,7 @@ public:
     // Tells this structure apart from every other made in the run, also one made later
     // where this one was (plans keep it to know the structures they were made inside).
     std::uint64_t Serial() const { return serial_; }
+    const FramesSlot& Frames() const { return frames_; }
     const CProgram& Body() const { return static_cast<const CProgram&>(*body_); }
     // Binds the names, the last first, to what `take` gives, then runs `body` in the
     // frame of the locals. Run takes from the stack and runs the body program.
@@ -185,6 +186,7 @@ private:
     CItemList names_;
     CItem body_;
     std::uint64_t serial_;
+    FramesSlot frames_;
 };
 
 // The bounds of a counted loop, taken from levels 2 and 1 (start and end).

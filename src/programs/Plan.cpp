@@ -1,6 +1,7 @@
 #include "programs/Plan.h"
 
 #include <array>
+#include <atomic>
 #include <new>
 #include <string_view>
 #include <utility>
@@ -100,10 +101,8 @@ public:
         : structure_(structure),
           parent_(parent),
           position_(parent ? parent->position_ + 1 : 0),
-          bound_(bound) {
-        thread_local std::uint64_t lastRun = 0;
-        run_ = ++lastRun;
-    }
+          frames_(structure.Frames().Inside(parent ? parent->frames_ : 0)),
+          bound_(bound) {}
     SlotFrame(const SlotFrame&) = delete;
     SlotFrame& operator=(const SlotFrame&) = delete;
 
@@ -116,8 +115,8 @@ public:
         return frame;
     }
     int Position() const { return position_; }
-    // Tells this frame apart from every other of the thread's.
-    std::uint64_t Run() const { return run_; }
+    // The number of this frame and those around it (see FramesSlot).
+    std::uint64_t Frames() const { return frames_; }
     bool IsBound() const { return bound_; }
     double& Value(size_t index) { return values_[index]; }
 
@@ -148,7 +147,7 @@ private:
     const CLocalProgram& structure_;
     SlotFrame* const parent_;
     const int position_;  // frames around it
-    std::uint64_t run_;
+    const std::uint64_t frames_;
     bool bound_;
     CDocData::LocalFrame opened_{};
     std::array<double, kCapacity> values_;  // the first NameCount of them
@@ -295,16 +294,16 @@ public:
 
     // Whether the plan was made inside the structures of `frame` and those around it.
     // (A list runs inside the same ones each time, unless its structure is shared.) The
-    // frame found fit last is remembered: a loop's clauses run again and again in one.
+    // number of the frames found fit last is remembered.
     bool IsFor(const SlotFrame& frame) const {
-        if (frame.Run() == fitRun_) return true;
+        if (frame.Frames() == fitFrames_) return true;
         const SlotFrame* around = &frame;
         for (const std::uint64_t structure : frames_) {
             if (!around || around->Structure().Serial() != structure) return false;
             around = around->Parent();
         }
         if (around) return false;
-        fitRun_ = frame.Run();
+        fitFrames_ = frame.Frames();
         return true;
     }
 
@@ -322,12 +321,21 @@ private:
 
     std::uint32_t commandTable_;
     std::vector<std::uint64_t> frames_;  // the serials of the structures, innermost first
-    mutable std::uint64_t fitRun_ = 0;
+    mutable std::uint64_t fitFrames_ = 0;
     std::vector<Step> steps_;
 };
 
 PlanSlot::PlanSlot() = default;
 PlanSlot::~PlanSlot() = default;
+
+std::uint64_t FramesSlot::Inside(std::uint64_t around) const {
+    if (around != around_) {
+        static std::atomic<std::uint64_t> last = 0;
+        around_ = around;
+        number_ = last.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
+    return number_;
+}
 
 namespace {
 

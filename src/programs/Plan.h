@@ -11,6 +11,7 @@
 // there as it goes. Results, errors and break polls are the same either way.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "objects/Item.h"
@@ -32,6 +33,20 @@ public:
 private:
     friend class ClausePlan;
     mutable std::unique_ptr<ClausePlan> plan_;
+};
+
+// What a "->" keeps beside its names for the plans that run it: the number of the
+// frames of locals around it when it last ran.
+class FramesSlot {
+public:
+    // The number of the frames of this "->" inside the frames numbered `around` (0 for
+    // none): the same inside the same frames, a new one inside others. (Numbers tell the
+    // frames that plans were made in apart in one comparison.)
+    std::uint64_t Inside(std::uint64_t around) const;
+
+private:
+    mutable std::uint64_t around_ = ~std::uint64_t{0};
+    mutable std::uint64_t number_ = 0;
 };
 
 // Evaluates `items` as EvaluateItems does, through the plan kept in `slot`.
