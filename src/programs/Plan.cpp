@@ -120,8 +120,9 @@ public:
     bool IsBound() const { return bound_; }
     double& Value(size_t index) { return values_[index]; }
 
-    // Binds the locals of the frames around, then these, the last name first.
-    void Bind(CDocData& doc) {
+    // Binds the locals of the frames around, then these, the last name first. (Apart
+    // from the steps that ask for it: once in a frame's life at most.)
+    [[gnu::noinline]] void Bind(CDocData& doc) {
         if (bound_) return;
         if (parent_) parent_->Bind(doc);
         opened_ = doc.OpenLocalFrame();
