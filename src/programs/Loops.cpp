@@ -1,6 +1,5 @@
 #include "programs/Loops.h"
 
-#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -228,16 +227,8 @@ CItem BuildFor(std::span<const CItem> items) {
 
 const ClassRecord CLocalProgram::kRecord{"CLocalProgram", 1, false, &CreateEmpty<CLocalProgram>};
 
-std::uint64_t CLocalProgram::NextSerial() {
-    static std::atomic<std::uint64_t> last = 0;
-    return last.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-
 CLocalProgram::CLocalProgram(CItemList names, CItem body)
-    : CBaseProgram(kClassId),
-      names_(std::move(names)),
-      body_(std::move(body)),
-      serial_(NextSerial()) {
+    : CBaseProgram(kClassId), names_(std::move(names)), body_(std::move(body)) {
     NestAround(names_);
     NestAround(body_);
 }

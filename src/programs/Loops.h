@@ -138,7 +138,7 @@ public:
     static const ClassRecord kRecord;
     static constexpr bool Admits(ClassId id) { return id == kClassId; }
 
-    CLocalProgram() : CBaseProgram(kClassId), serial_(NextSerial()) {}
+    CLocalProgram() : CBaseProgram(kClassId) {}
     // Every name must be a CName and the body a CProgram.
     CLocalProgram(CItemList names, CItem body);
 
@@ -153,9 +153,6 @@ public:
 
     size_t NameCount() const { return names_.Count(); }
     const CName& NameAt(size_t i) const { return static_cast<const CName&>(*names_[i]); }
-    // Tells this structure apart from every other made in the run, also one made later
-    // where this one was (plans keep it to know the structures they were made inside).
-    std::uint64_t Serial() const { return serial_; }
     const FramesSlot& Frames() const { return frames_; }
     const CProgram& Body() const { return static_cast<const CProgram&>(*body_); }
     // Binds the names, the last first, to what `take` gives, then runs `body` in the
@@ -181,11 +178,8 @@ public:
     }
 
 private:
-    static std::uint64_t NextSerial();
-
     CItemList names_;
     CItem body_;
-    std::uint64_t serial_;
     FramesSlot frames_;
 };
 

@@ -259,9 +259,7 @@ Step StepFor(const CItemList& items, size_t i, const CCommandList& commands,
 class ClausePlan {
 public:
     ClausePlan(const CItemList& items, const CCommandList& commands, const SlotFrame* frame)
-        : commandTable_(commands.Serial()) {
-        for (const SlotFrame* around = frame; around; around = around->Parent())
-            frames_.push_back(around->Structure().Serial());
+        : commandTable_(commands.Serial()), frames_(frame ? frame->Frames() : 0) {
         steps_.resize(items.Count());
         for (size_t i = 0; i < items.Count(); ++i) steps_[i] = StepFor(items, i, commands, frame);
         // The steps after the first of a pair or three stay as they are: where these
@@ -293,20 +291,9 @@ public:
         return Make(items, slot, commands, frame);
     }
 
-    // Whether the plan was made inside the structures of `frame` and those around it.
-    // (A list runs inside the same ones each time, unless its structure is shared.) The
-    // number of the frames found fit last is remembered.
-    bool IsFor(const SlotFrame& frame) const {
-        if (frame.Frames() == fitFrames_) return true;
-        const SlotFrame* around = &frame;
-        for (const std::uint64_t structure : frames_) {
-            if (!around || around->Structure().Serial() != structure) return false;
-            around = around->Parent();
-        }
-        if (around) return false;
-        fitFrames_ = frame.Frames();
-        return true;
-    }
+    // Whether the plan was made inside the frames of `frame`: the frames of the same
+    // structures, which a list runs inside each time unless its structure is shared.
+    bool IsFor(const SlotFrame& frame) const { return frame.Frames() == frames_; }
 
     const Step* begin() const { return steps_.data(); }
     const Step* end() const { return steps_.data() + steps_.size(); }
@@ -321,8 +308,7 @@ private:
     }
 
     std::uint32_t commandTable_;
-    std::vector<std::uint64_t> frames_;  // the serials of the structures, innermost first
-    mutable std::uint64_t fitFrames_ = 0;
+    std::uint64_t frames_;  // the number of the frames it was made in (see FramesSlot), or 0
     std::vector<Step> steps_;
 };
 
@@ -451,8 +437,11 @@ void BindFrames(const PendingReals& pending, CDocData& doc) {
 inline double* SlotOf(const Step& step, const PendingReals& pending) {
     SlotFrame* frame = pending.Frame();
     if (!frame || frame->IsBound()) return nullptr;
-    if (step.frame != 0) frame = frame->Out(step.frame);
-    return frame->IsBound() ? nullptr : &frame->Value(step.index);
+    if (step.frame != 0) {
+        frame = frame->Out(step.frame);
+        if (frame->IsBound()) return nullptr;
+    }
+    return &frame->Value(step.index);
 }
 
 // Puts the pending reals on the stack when an error leaves the scope it guards before
@@ -676,7 +665,7 @@ double* SlotToStore(const Step& step, PendingReals& pending, CDocData& doc) {
         frame->Bind(doc);
         return nullptr;
     }
-    return frame->IsBound() ? nullptr : &frame->Value(step.index);
+    return &frame->Value(step.index);
 }
 
 // A kStoreSlot step while its local waits: the pending real, as Store stores it.
@@ -870,8 +859,8 @@ template <class Loop>
 void RunSteps(const CItemList& items, const PlanSlot& slot, PendingReals& pending, CDocData& doc) {
     const ClausePlan& plan = ClausePlan::For(items, slot, doc, pending.Frame());
     // A plan made in other frames (of a structure that a document shares between two
-    // places) runs with the frames bound: every name is then looked up. It is not made
-    // again, as it may be running further out.
+    // places, or that ran in others since) runs with the frames bound: every name is then
+    // looked up. It is not made again, as it may be running further out.
     if (SlotFrame* frame = pending.Frame(); frame && !frame->IsBound() && !plan.IsFor(*frame))
         [[unlikely]]
         frame->Bind(doc);

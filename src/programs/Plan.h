@@ -40,8 +40,8 @@ private:
 class FramesSlot {
 public:
     // The number of the frames of this "->" inside the frames numbered `around` (0 for
-    // none): the same inside the same frames, a new one inside others. (Numbers tell the
-    // frames that plans were made in apart in one comparison.)
+    // none): the same inside the same frames, a new one inside others, never one that
+    // other frames had. (A plan keeps the number of the frames it was made in.)
     std::uint64_t Inside(std::uint64_t around) const;
 
 private:
