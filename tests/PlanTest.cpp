@@ -36,32 +36,63 @@ private:
 
     std::string Item(int depth) {
         static const std::vector<std::string> atoms = {
-            "0",       "1",
-            "2",       "-3",
-            "0.5",     "7",
-            "1e308",   "1e-300 dup *",
-            "a",       "b",
-            "c",       "x",
-            "L",       "s",
-            "n",       "w",
-            "k",       "f",
-            "g",       "h",
-            "p",       "+",
-            "-",       "*",
-            "/",       "<",
-            "==",      "and",
-            "or",      "abs",
-            "neg",     "inv",
-            "sqrt",    "^",
-            "dup",     "drop",
-            "swap",    "over",
-            "get",     "'x' sto",
-            "'n' sto", "'a' sto",
-            "'b' sto", "'c' sto",
-            "\"t\"",   "{ 1 2 }",
-            "'q'",     "depth",
-            "rot",     "1 L swap get",
-            "L 2 get", "2 L 3 get +",
+            "0",
+            "1",
+            "2",
+            "-3",
+            "0.5",
+            "7",
+            "1e308",
+            "1e-300 dup *",
+            "a",
+            "b",
+            "c",
+            "x",
+            "L",
+            "s",
+            "n",
+            "w",
+            "k",
+            "f",
+            "g",
+            "h",
+            "p",
+            "+",
+            "-",
+            "*",
+            "/",
+            "<",
+            "==",
+            "and",
+            "or",
+            "abs",
+            "neg",
+            "inv",
+            "sqrt",
+            "^",
+            "dup",
+            "drop",
+            "swap",
+            "over",
+            "get",
+            "'x' sto",
+            "'n' sto",
+            "'a' sto",
+            "'b' sto",
+            "'c' sto",
+            "\"t\"",
+            "{ 1 2 }",
+            "'q'",
+            "depth",
+            "rot",
+            "1 L swap get",
+            "L 2 get",
+            "2 L 3 get +",
+            // put through a name: a list, a position past its end, a real, a local
+            "'L' 2 x put",
+            "'L' 5 1 put",
+            "'x' 1 2 put",
+            "'L' a 7 put",
         };
         if (depth >= 3 || Between(0, 9) < 7) return atoms[Pick(atoms.size())];
         const std::string inner = Sequence(depth + 1);
@@ -101,8 +132,10 @@ private:
 };
 
 // What a run of `program` leaves, in a document of its own: the error, the stack, the
-// variables, written at full precision.
-std::string Outcome(const std::string& program, bool plans, int polls) {
+// variables, written at full precision. `asLine` runs its items as an entry line instead,
+// where the structures at the top run by the item rule around the plans of their clauses
+// (and a failed line gives the stack back).
+std::string Outcome(const std::string& program, bool plans, int polls, bool asLine = false) {
     CDocData doc;
     doc.ApplyNewDocumentModes();
     // The variables the pieces use: a real, a list, a string, and programs, one of which
@@ -122,8 +155,13 @@ std::string Outcome(const std::string& program, bool plans, int polls) {
     {
         PlatformScope scope(platform);
         try {
-            const CItem parsed = ParseProgram(FromUtf8(program));
-            ExecuteProgram(static_cast<const CBaseProgram&>(*parsed));
+            if (asLine) {
+                ExecuteLine(FromUtf8(program.substr(2, program.size() - 4)));
+                outcome << "line error " << doc.GetLastErrorNumber() << '\n';
+            } else {
+                const CItem parsed = ParseProgram(FromUtf8(program));
+                ExecuteProgram(static_cast<const CBaseProgram&>(*parsed));
+            }
         } catch (const xCommand& error) {
             outcome << "error " << error.GetErrorNumber() << ' ' << ToUtf8(error.GetCommandName())
                     << '\n';
@@ -187,6 +225,11 @@ TEST(PlanTest, ProgramsRunTheSameThroughPlansAndItemByItem) {
         "<< iferr 1 2 -> a b << 3 'a' sto 1 0 / >> then a b end a >>",
         "<< iferr << \"t\" 1 -> c << -> c << 1 0 / >> >> >> eval then c end >>",
         "<< << 2 -> a << 5 'c' sto >> c >> 'q' sto 1 -> c << q c >> >>",
+        // put through the name of a waiting local, which hides a global list of that name
+        "<< { 1 2 } 'c' sto 5 -> c << 'c' 1 9 put >> c >>",
+        // and of a local further out (bound by the item rule when the program runs as a
+        // line), which the frame inside puts back as it ends
+        "<< { 1 2 } -> l << 0 -> x << 'l' 1 9 put l >> l >> >>",
     };
     std::mt19937 random(20261213);
     ProgramWriter writer(random);
@@ -200,6 +243,8 @@ TEST(PlanTest, ProgramsRunTheSameThroughPlansAndItemByItem) {
         const std::string planned = Outcome(programs[i], true, limit);
         ASSERT_EQ(planned, Outcome(programs[i], false, limit)) << programs[i];
         if (planned.starts_with("error 20 ")) ++stopped;
+        ASSERT_EQ(Outcome(programs[i], true, limit, true), Outcome(programs[i], false, limit, true))
+            << "as a line: " << programs[i];
     }
     // The comparison covers the break key's way out as well as the others.
     EXPECT_GT(stopped, 100);
@@ -211,7 +256,8 @@ TEST(PlanTest, ProgramsRunTheSameThroughPlansAndItemByItem) {
 // overwritten its own variable: its literals reach the stack before it is gone.
 TEST(PlanTest, TheBreakKeyStopsStepsThatRunTogetherAsItStopsTheirCommand) {
     for (const char* program : {"<< 1 x + x * 2 - 3 / >>", "<< 4 -> a << a a * a - 2 a ^ >> >>",
-                                "<< L 4 get L x get L 2 get + * >>", "<< 1 h >>"}) {
+                                "<< L 4 get L x get L 2 get + * >>", "<< 1 h >>",
+                                "<< 3 -> a << 'L' 1 a put 'L' a x put L >> >>"}) {
         // Every poll of the program in turn, up to the run that ends by itself.
         int polls = 1;
         for (; polls < 20; ++polls) {

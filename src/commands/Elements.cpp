@@ -15,6 +15,7 @@
 #include "objects/ObjectList.h"
 #include "objects/Real.h"
 #include "objects/Strings.h"
+#include "programs/Program.h"
 
 namespace tarsel {
 
@@ -96,14 +97,19 @@ struct Position {
     int columns;    // a matrix's, for the pair form
 };
 
+// Whether a real position k from 1, cut toward zero, designates one of `count` elements.
+bool IsRealPosition(double k, size_t count) {
+    k = std::trunc(k);
+    return k >= 1.0 && k <= static_cast<double>(count);
+}
+
 // A real position k from 1: cut toward zero, it must designate one of `count` elements.
 // A matrix counts its elements in row-major order.
 template <class C>
 Position Locate(const C& container, const CReal& position) {
     const size_t count = CountOf(container);
-    const double k = std::trunc(position.Value());
-    if (!(k >= 1.0 && k <= static_cast<double>(count))) throw xCommand(kErrInvalidDimension);
-    return {Position::Form::Real, static_cast<size_t>(k) - 1, count, 0};
+    if (!IsRealPosition(position.Value(), count)) throw xCommand(kErrInvalidDimension);
+    return {Position::Form::Real, static_cast<size_t>(std::trunc(position.Value())) - 1, count, 0};
 }
 
 // A one-element index list {k} on a list or vector; `beyond` is the error for a k past
@@ -222,9 +228,9 @@ CItem PutIndexed(const C& container, const P& position, const V& value) {
 // ---------------------------------------------------------------- through a variable
 
 // Calls `f` with the container the variable holds: a matrix, list or vector when the new
-// element is a real, only a list for any other object.
-template <class V, class F>
-CItem OnVariable(const CName& name, F&& f) {
+// element is a real, only a list for any other object; `other` without one.
+template <class V, class F, class Other>
+auto OnVariable(const CName& name, F&& f, Other other) {
     // A handle of its own, as storing the new container replaces the variable's entry;
     // none where the container may change in place, so that With finds it unshared.
     CItem held;
@@ -238,7 +244,12 @@ CItem OnVariable(const CName& name, F&& f) {
         if (const auto* matrix = As<CMatrix>(value)) return f(*matrix);
         if (const auto* vector = As<CVector>(value)) return f(*vector);
     }
-    throw xCommand(kErrBadArgumentType);
+    return other();
+}
+template <class V, class F>
+CItem OnVariable(const CName& name, F&& f) {
+    return OnVariable<V>(name, std::forward<F>(f),
+                         []() -> CItem { throw xCommand(kErrBadArgumentType); });
 }
 
 template <class P>
@@ -253,6 +264,22 @@ CItem PutNamed(const CName& name, const P& position, const V& value) {
                         }));
     return {};
 }
+
+}  // namespace
+
+bool PutRealThroughName(const CName& name, const CReal& position, const CReal& value,
+                        BodyRef beforeChange) {
+    const bool fits = OnVariable<CReal>(
+        name,
+        [&](const auto& container) { return IsRealPosition(position.Value(), CountOf(container)); },
+        [] { return false; });
+    if (!fits) return false;
+    beforeChange();
+    PutNamed(name, position, value);
+    return true;
+}
+
+namespace {
 
 // Stores the new container and leaves the name and the next position.
 template <class P, class V>

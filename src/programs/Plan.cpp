@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "commands/Elements.h"
 #include "document/DocData.h"
 #include "engine/CommandTable.h"
 #include "engine/Error.h"
@@ -40,6 +41,10 @@ enum class StepKind : std::uint8_t {
     // A variable followed by a kReal or kVariable step and a kGet step: an element of the
     // variable's list taken without the list reaching the stack (`b j get`).
     kVariableThenGet,
+    // A quoted name, a kReal, kVariable or kSlot step for the position, another for the
+    // value, and `put`: a real put into the list, vector or matrix of a variable without
+    // any of them reaching the stack (`'b' r c put`).
+    kPutThroughName,
     kDup,
     kDrop,
     kSwap,
@@ -67,8 +72,8 @@ struct Step {
         double (*real)(double);          // kApply1
         double (*pair)(double, double);  // kApply2
     };
-    // The real of kReal and kRealThenApply2, the name of the kVariable, kSlot and kStore
-    // kinds, the structure of a structure's step.
+    // The real of kReal and kRealThenApply2, the name of the kVariable, kSlot, kStore and
+    // kPutThroughName kinds, the structure of a structure's step.
     const CBaseStackObject* object = nullptr;
     const CCommandBase* command = nullptr;  // every command step
 
@@ -254,6 +259,20 @@ Step StepFor(const CItemList& items, size_t i, const CCommandList& commands,
     return step;
 }
 
+// Whether `item`, a quoted name, and the three steps from `steps[1]` on are a
+// kPutThroughName step: a name that no frame around binds (a waiting local is no
+// container), then two steps that may give reals, then `put`.
+bool PutsThroughName(const CItem& item, const Step* steps, const SlotFrame* frame) {
+    const auto* name = As<CName>(item);
+    if (!name || !name->IsQuoted() || steps[0].kind != StepKind::kItem) return false;
+    const auto givesReal = [](const Step& step) {
+        return step.kind == StepKind::kReal || step.kind == StepKind::kVariable ||
+               step.kind == StepKind::kSlot;
+    };
+    return givesReal(steps[1]) && givesReal(steps[2]) && steps[3].command &&
+           steps[3].command->GetName() == u"put" && !FrameBinding(*name, frame).first;
+}
+
 }  // namespace
 
 class ClausePlan {
@@ -262,6 +281,11 @@ public:
         : commandTable_(commands.Serial()), frames_(frame ? frame->Frames() : 0) {
         steps_.resize(items.Count());
         for (size_t i = 0; i < items.Count(); ++i) steps_[i] = StepFor(items, i, commands, frame);
+        for (size_t i = 0; i + 3 < steps_.size(); ++i)
+            if (PutsThroughName(items[i], &steps_[i], frame)) {
+                steps_[i].kind = StepKind::kPutThroughName;
+                steps_[i].object = items[i].Get();
+            }
         // The steps after the first of a pair or three stay as they are: where these
         // cannot run at once, the first runs on its own and the others follow as ever.
         for (size_t i = 0; i + 2 < steps_.size(); ++i) {
@@ -628,6 +652,47 @@ const CReal* RealElement(const CBaseStackObject* list, double position) {
     return 3;
 }
 
+// The real of a kReal, kVariable or kSlot step as the object the item rule puts on the
+// stack for it (a new one for a waiting local); empty where the step gives anything else.
+CItem RealItemOf(const Step& step, const PendingReals& pending, const CDocData& doc) {
+    if (step.kind == StepKind::kReal) return CItem::Share(*step.object);
+    if (step.kind == StepKind::kSlot)
+        if (const double* local = SlotOf(step, pending)) return CItem::Real(*local);
+    const CReal* real = RealOf(step, doc);
+    return real ? CItem::Share(*real) : CItem();
+}
+
+// A kPutThroughName step and the three after it, at once (4 items run); 0 where they
+// have to run one by one.
+[[gnu::noinline]] int PutThroughName(const Step* step, PendingReals& pending, CDocData& doc) {
+    const CItem position = RealItemOf(step[1], pending, doc);
+    const CItem value = position ? RealItemOf(step[2], pending, doc) : CItem();
+    if (!value) return 0;
+    const CCommandBase& put = *step[3].command;
+    // A put into a local further out is undone when the frames inside end, as a store
+    // is: they bind for it (see Store).
+    if (SlotFrame* frame = pending.Frame();
+        frame && !frame->IsBound() && doc.FindsLocal(step->Name()))
+        frame->Bind(doc);
+    const auto poll = [&] {
+        ThrowIfAbortRequested(put, [&] {  // `put` stops with its arguments on the stack
+            pending.Flush(doc);
+            doc.Push(CItem::Share(step->Name()));
+            doc.Push(position);
+            doc.Push(value);
+        });
+    };
+    try {
+        const auto real = [](const CItem& item) -> const CReal& {
+            return static_cast<const CReal&>(*item);
+        };
+        if (!PutRealThroughName(step->Name(), real(position), real(value), poll)) return 0;
+    } catch (const std::bad_alloc&) {
+        RaiseOutOfMemory(put.GetName());
+    }
+    return 4;
+}
+
 // The break poll of a store step's `sto`, which stops with the name above the value.
 [[gnu::always_inline]] inline void PollStore(const Step& step, PendingReals& pending,
                                              CDocData& doc) {
@@ -871,9 +936,9 @@ void RunSteps(const CItemList& items, const PlanSlot& slot, PendingReals& pendin
     // clang-format off
     static void* const kRun[] = {
         &&item, &&real, &&variable, &&slot, &&apply1, &&apply2, &&realThenApply2,
-        &&variableThenApply2, &&slotThenApply2, &&variableThenGet, &&shuffle, &&shuffle,
-        &&shuffle, &&shuffle, &&get, &&store, &&storeSlot, &&runIf, &&runWhile, &&runDo,
-        &&count, &&local};
+        &&variableThenApply2, &&slotThenApply2, &&variableThenGet, &&putThroughName,
+        &&shuffle, &&shuffle, &&shuffle, &&shuffle, &&get, &&store, &&storeSlot, &&runIf,
+        &&runWhile, &&runDo, &&count, &&local};
     // clang-format on
     static_assert(std::size(kRun) == static_cast<size_t>(StepKind::kLocal) + 1);
 #define TARSEL_NEXT(ran)                          \
@@ -893,6 +958,9 @@ real:
     TARSEL_NEXT(1);
 variableThenGet:
     if (const int ran = GetFromVariable(step, pending, doc)) TARSEL_NEXT(ran);
+    goto item;
+putThroughName:
+    if (const int ran = PutThroughName(step, pending, doc)) TARSEL_NEXT(ran);
     goto item;
 slotThenApply2:
     if (const double* value = SlotOf(*step, pending)) {
