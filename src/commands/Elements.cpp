@@ -3,6 +3,7 @@
 #include "commands/Elements.h"
 
 #include <cmath>
+#include <optional>
 #include <span>
 #include <type_traits>
 #include <vector>
@@ -97,19 +98,21 @@ struct Position {
     int columns;    // a matrix's, for the pair form
 };
 
-// Whether a real position k from 1, cut toward zero, designates one of `count` elements.
-bool IsRealPosition(double k, size_t count) {
+// The offset (from 0) of the element that a real position k from 1 designates: cut
+// toward zero, it must be one of `count` elements.
+std::optional<size_t> RealOffset(double k, size_t count) {
     k = std::trunc(k);
-    return k >= 1.0 && k <= static_cast<double>(count);
+    if (!(k >= 1.0 && k <= static_cast<double>(count))) return std::nullopt;
+    return static_cast<size_t>(k) - 1;
 }
 
-// A real position k from 1: cut toward zero, it must designate one of `count` elements.
-// A matrix counts its elements in row-major order.
+// A real position. A matrix counts its elements in row-major order.
 template <class C>
 Position Locate(const C& container, const CReal& position) {
     const size_t count = CountOf(container);
-    if (!IsRealPosition(position.Value(), count)) throw xCommand(kErrInvalidDimension);
-    return {Position::Form::Real, static_cast<size_t>(std::trunc(position.Value())) - 1, count, 0};
+    const std::optional<size_t> offset = RealOffset(position.Value(), count);
+    if (!offset) throw xCommand(kErrInvalidDimension);
+    return {Position::Form::Real, *offset, count, 0};
 }
 
 // A one-element index list {k} on a list or vector; `beyond` is the error for a k past
@@ -271,7 +274,9 @@ bool PutRealThroughName(const CName& name, const CReal& position, const CReal& v
                         BodyRef beforeChange) {
     const bool fits = OnVariable<CReal>(
         name,
-        [&](const auto& container) { return IsRealPosition(position.Value(), CountOf(container)); },
+        [&](const auto& container) {
+            return RealOffset(position.Value(), CountOf(container)).has_value();
+        },
         [] { return false; });
     if (!fits) return false;
     beforeChange();

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -365,6 +366,9 @@ public:
     // null in a program called by name.
     SlotFrame* Frame() const { return frame_; }
     void SetFrame(SlotFrame* frame) { frame_ = frame; }
+    // That frame while its locals wait; null otherwise. (Frames around it may have bound
+    // theirs before it began.)
+    SlotFrame* WaitingFrame() const { return frame_ && !frame_->IsBound() ? frame_ : nullptr; }
 
     int Count() const { return count_; }
     double Value(int below = 0) const { return values_[count_ - 1 - below]; }
@@ -459,8 +463,8 @@ void BindFrames(const PendingReals& pending, CDocData& doc) {
 // the innermost frame waits, the plan was made in these frames (see RunSteps), and its
 // step finds its own.
 inline double* SlotOf(const Step& step, const PendingReals& pending) {
-    SlotFrame* frame = pending.Frame();
-    if (!frame || frame->IsBound()) return nullptr;
+    SlotFrame* frame = pending.WaitingFrame();
+    if (!frame) return nullptr;
     if (step.frame != 0) {
         frame = frame->Out(step.frame);
         if (frame->IsBound()) return nullptr;
@@ -632,15 +636,37 @@ const CReal* RealElement(const CBaseStackObject* list, double position) {
     return true;
 }
 
+// The real a kReal, kVariable or kSlot step gives: its literal, the real of its local
+// while that waits, or else the real of its variable; nothing where it gives anything
+// else.
+struct StepReal {
+    double value;
+    const CReal* object;  // the literal or the variable's real; null for a waiting local
+};
+[[gnu::always_inline]] inline std::optional<StepReal> RealOfStep(const Step& step,
+                                                                 const PendingReals& pending,
+                                                                 const CDocData& doc) {
+    if (step.kind == StepKind::kReal)
+        return StepReal{step.value, static_cast<const CReal*>(step.object)};
+    if (step.kind == StepKind::kSlot)
+        if (const double* local = SlotOf(step, pending)) return StepReal{*local, nullptr};
+    if (const CReal* real = RealOf(step, doc)) return StepReal{real->Value(), real};
+    return std::nullopt;
+}
+
+// A store or put into a local of a frame further out is undone when the frames inside
+// end, as they end their own bindings: they bind for it.
+void BindForLocalFurtherOut(const CName& name, PendingReals& pending, CDocData& doc) {
+    if (SlotFrame* frame = pending.WaitingFrame(); frame && doc.FindsLocal(name)) frame->Bind(doc);
+}
+
 // A kVariableThenGet step and the two after it, at once (3 items run); where they have
 // to run one by one, the variable alone (as RunSteps runs it).
 [[gnu::noinline]] int GetFromVariable(const Step* step, PendingReals& pending, CDocData& doc) {
     const CItem& list = doc.FindVariable(step->Name());
     const Step& at = step[1];
-    const double* local = at.kind == StepKind::kSlot ? SlotOf(at, pending) : nullptr;
-    const CReal* variable = at.kind != StepKind::kReal && !local ? RealOf(at, doc) : nullptr;
-    const bool placed = at.kind == StepKind::kReal || local || variable;  // a real position
-    const double position = local ? *local : variable ? variable->Value() : at.value;
+    const std::optional<StepReal> placed = RealOfStep(at, pending, doc);  // a real position
+    const double position = placed ? placed->value : 0.0;
     const CReal* element = placed ? RealElement(list.Get(), position) : nullptr;
     if (!element) return Recall(list, pending, doc) ? 1 : 0;
     ThrowIfAbortRequested(*step[2].command, [&] {  // `get` stops with the list and the position
@@ -655,11 +681,9 @@ const CReal* RealElement(const CBaseStackObject* list, double position) {
 // The real of a kReal, kVariable or kSlot step as the object the item rule puts on the
 // stack for it (a new one for a waiting local); empty where the step gives anything else.
 CItem RealItemOf(const Step& step, const PendingReals& pending, const CDocData& doc) {
-    if (step.kind == StepKind::kReal) return CItem::Share(*step.object);
-    if (step.kind == StepKind::kSlot)
-        if (const double* local = SlotOf(step, pending)) return CItem::Real(*local);
-    const CReal* real = RealOf(step, doc);
-    return real ? CItem::Share(*real) : CItem();
+    const std::optional<StepReal> real = RealOfStep(step, pending, doc);
+    if (!real) return {};
+    return real->object ? CItem::Share(*real->object) : CItem::Real(real->value);
 }
 
 // A kPutThroughName step and the three after it, at once (4 items run); 0 where they
@@ -669,11 +693,7 @@ CItem RealItemOf(const Step& step, const PendingReals& pending, const CDocData& 
     const CItem value = position ? RealItemOf(step[2], pending, doc) : CItem();
     if (!value) return 0;
     const CCommandBase& put = *step[3].command;
-    // A put into a local further out is undone when the frames inside end, as a store
-    // is: they bind for it (see Store).
-    if (SlotFrame* frame = pending.Frame();
-        frame && !frame->IsBound() && doc.FindsLocal(step->Name()))
-        frame->Bind(doc);
+    BindForLocalFurtherOut(step->Name(), pending, doc);
     const auto poll = [&] {
         ThrowIfAbortRequested(put, [&] {  // `put` stops with its arguments on the stack
             pending.Flush(doc);
@@ -704,11 +724,7 @@ CItem RealItemOf(const Step& step, const PendingReals& pending, const CDocData& 
 
 [[gnu::noinline]] bool Store(const Step& step, PendingReals& pending, CDocData& doc) {
     if (pending.Count() == 0) return false;
-    // A store into a local of a frame further out is undone when the frames inside end,
-    // as they end their own bindings: they bind for it.
-    if (SlotFrame* frame = pending.Frame();
-        frame && !frame->IsBound() && doc.FindsLocal(step.Name()))
-        frame->Bind(doc);
+    BindForLocalFurtherOut(step.Name(), pending, doc);
     PollStore(step, pending, doc);
     const double value = pending.Pop();
     if (doc.StoreRealInPlace(step.Name(), value)) return true;
@@ -724,8 +740,8 @@ CItem RealItemOf(const Step& step, const PendingReals& pending, const CDocData& 
 // waits in the innermost frame. A store into a local of a frame further out goes the
 // ordinary way (see Store), with the frames bound.
 double* SlotToStore(const Step& step, PendingReals& pending, CDocData& doc) {
-    SlotFrame* const frame = pending.Frame();
-    if (!frame || frame->IsBound()) return nullptr;
+    SlotFrame* const frame = pending.WaitingFrame();
+    if (!frame) return nullptr;
     if (step.frame != 0) {
         frame->Bind(doc);
         return nullptr;
@@ -926,8 +942,7 @@ void RunSteps(const CItemList& items, const PlanSlot& slot, PendingReals& pendin
     // A plan made in other frames (of a structure that a document shares between two
     // places, or that ran in others since) runs with the frames bound: every name is then
     // looked up. It is not made again, as it may be running further out.
-    if (SlotFrame* frame = pending.Frame(); frame && !frame->IsBound() && !plan.IsFor(*frame))
-        [[unlikely]]
+    if (SlotFrame* frame = pending.WaitingFrame(); frame && !plan.IsFor(*frame)) [[unlikely]]
         frame->Bind(doc);
     const Step* step = plan.begin();
     const Step* const end = plan.end();
