@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <string>
 
 #include "engine/Error.h"
@@ -207,6 +208,8 @@ constexpr FormatCase kNegatives[] = {
     {REAL(-1.0 / 3.0), Std, 0, "-3.33333333333333E-1"},
     {REAL(-1e15), Std, 0, "-1.E15"},
     {REAL(-12345.678), Std, 0, "-12345.678"},
+    {REAL(-100.0), Std, 0, "-100"},
+    {REAL(-999999999999999.0), Std, 0, "-999,999,999,999,999", true, TextForm::Display},
     {REAL(-0.00001), Std, 0, "-0.00001"},
     {REAL(-999.9), Eng, 2, "-1.00E3"},
 };
@@ -259,6 +262,26 @@ constexpr FormatCase kThousands[] = {
 };
 TEST(RealFormat, ThousandsGrouping) {
     CheckAll(kThousands);
+}
+
+// A whole number below 1E15 in STD is its FIX 0 text without the point, grouped alike:
+// STD writes such numbers at once, FIX rounds their decimal expansion.
+TEST(RealFormat, WholeNumbersInStdAreTheirFixDigits) {
+    std::mt19937_64 random(15);
+    for (int i = 0; i < 30000; ++i) {
+        const double limit = std::pow(10.0, 1 + i % 15);  // every digit count in turn
+        double value = std::trunc(std::uniform_real_distribution<double>(1.0, limit)(random));
+        if (i % 2 == 1) value = -value;
+        for (const bool thousands : {false, true}) {
+            NumberFormat format;
+            format.thousands = thousands;
+            const Text std = FormatReal(value, format, TextForm::Display);
+            format.mode = Fix;
+            format.digits = 0;
+            EXPECT_EQ(ToUtf8(std) + ".", ToUtf8(FormatReal(value, format, TextForm::Display)))
+                << std::fixed << value;
+        }
+    }
 }
 
 constexpr FormatCase kLocaleCharacters[] = {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "engine/Error.h"
@@ -104,6 +106,33 @@ Text NonFiniteText(double value) {
     return std::signbit(value) ? u"-Inf" : u"Inf";
 }
 
+// The placeholder of the decimal point in the digits FormatReal works on.
+constexpr char kPoint = '\x01';
+
+// The text of `r`, a number written with kPoint for its decimal point, in `format`'s
+// characters: the decimal point, the thousands separator between the groups of its `L`
+// integer digits (from `integerStart` on) where the format and form ask for them, and
+// the exponent `written` where there is one.
+Text WrittenText(const std::string& r, size_t integerStart, int L, const NumberFormat& format,
+                 TextForm form, std::optional<int> written) {
+    Text text;
+    text.reserve(r.size() + 8);
+    const bool group =
+        format.thousands && (form == TextForm::Display || form == TextForm::Standard) && L >= 4;
+    for (size_t i = 0; i < r.size(); ++i) {
+        if (group && i > integerStart && i < integerStart + static_cast<size_t>(L) &&
+            (integerStart + L - i) % 3 == 0)
+            text.push_back(format.thousandsSeparator);
+        text.push_back(r[i] == kPoint ? format.decimalPoint : static_cast<char16_t>(r[i]));
+    }
+    if (written) {
+        text.push_back(u'E');
+        const std::string exponent = std::to_string(*written);
+        text.append(exponent.begin(), exponent.end());
+    }
+    return text;
+}
+
 }  // namespace
 
 int DecimalExponent(double x) {
@@ -114,6 +143,15 @@ int DecimalExponent(double x) {
 Text FormatReal(double value, const NumberFormat& format, TextForm form) {
     if (!std::isfinite(value)) return NonFiniteText(value);
     const bool std_ = format.mode == DisplayMode::Std;
+    // A whole number of up to 15 digits is all its digits in STD, as the rounding below
+    // would give them, without the work: the commonest real of all, written at once.
+    if (std_ && value != 0.0 && std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        std::string r = value < 0 ? "-" : "";
+        const size_t integerStart = r.size();
+        r += std::to_string(static_cast<std::int64_t>(std::fabs(value)));
+        return WrittenText(r, integerStart, static_cast<int>(r.size() - integerStart), format, form,
+                           std::nullopt);
+    }
     const int n = std::clamp(format.digits, 0, 15);
     const int k = std_ ? 14 : n;
     const double magnitude = std::fabs(value);
@@ -166,17 +204,16 @@ Text FormatReal(double value, const NumberFormat& format, TextForm form) {
     if (static_cast<int>(D.size()) < L) D.append(static_cast<size_t>(L) - D.size(), '0');
 
     std::string r;
-    const char point = '\x01';  // placeholder for the locale's decimal point
     if (std::signbit(value)) r.push_back('-');
     const size_t integerStart = r.size();
     std::string_view fraction;
     if (L > 0) {
         r.append(D, 0, static_cast<size_t>(L));
-        r.push_back(point);
+        r.push_back(kPoint);
         fraction = std::string_view(D).substr(static_cast<size_t>(L));
     } else {
         r.push_back('0');
-        r.push_back(point);
+        r.push_back(kPoint);
         int z = -L;
         if (format.mode == DisplayMode::Fix) z = std::min(-L, n);
         r.append(static_cast<size_t>(z), '0');
@@ -185,25 +222,11 @@ Text FormatReal(double value, const NumberFormat& format, TextForm form) {
     r.append(fraction);
     if (std_) {
         r.resize(r.size() - static_cast<size_t>(std::min(t, 15 - L)));
-        if (!exponentForm && r.back() == point) r.pop_back();
+        if (!exponentForm && r.back() == kPoint) r.pop_back();
     }
 
-    Text text;
-    text.reserve(r.size() + 8);
-    const bool group =
-        format.thousands && (form == TextForm::Display || form == TextForm::Standard) && L >= 4;
-    for (size_t i = 0; i < r.size(); ++i) {
-        if (group && i > integerStart && i < integerStart + static_cast<size_t>(L) &&
-            (integerStart + L - i) % 3 == 0)
-            text.push_back(format.thousandsSeparator);
-        text.push_back(r[i] == point ? format.decimalPoint : static_cast<char16_t>(r[i]));
-    }
-    if (exponentForm) {
-        text.push_back(u'E');
-        const std::string exponent = std::to_string(written);
-        text.append(exponent.begin(), exponent.end());
-    }
-    return text;
+    return WrittenText(r, integerStart, L, format, form,
+                       exponentForm ? std::optional<int>(written) : std::nullopt);
 }
 
 double ParseRealValue(TextView text, char16_t decimalPoint) {
