@@ -94,7 +94,9 @@ double Not(double x) {
 }
 
 void PushAndEvaluate(const CBaseStackObject& object) {
-    CurrentDoc().Push(object.Clone());
+    // Shared rather than cloned: objects never change once shared, so no one can tell the
+    // two apart, and a program keeps the plan it made on earlier runs.
+    CurrentDoc().Push(CItem::Share(object));
     EvaluateTopOfStack();
 }
 

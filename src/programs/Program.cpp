@@ -169,7 +169,9 @@ bool PopCondition() {
 }
 
 void EvaluateTopOfStack() {
-    EvaluateItem(Make<CName>(Text(u"eval"), false));
+    // One name per thread, which remembers the command it finds in the command table.
+    thread_local const CItem eval = Make<CName>(Text(u"eval"), false);
+    EvaluateItem(eval);
 }
 
 // ---------------------------------------------------------------- structure assembly
