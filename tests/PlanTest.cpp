@@ -85,6 +85,8 @@ private:
             "'q'",
             "depth",
             "rot",
+            "dup2",
+            "drop2",
             "1 L swap get",
             "L 2 get",
             "2 L 3 get +",
@@ -93,6 +95,12 @@ private:
             "'L' 5 1 put",
             "'x' 1 2 put",
             "'L' a 7 put",
+            // ift and ifte on what is there, on reals, on a local and a program
+            "ift",
+            "ifte",
+            "0 5 ift",
+            "a x 9 ifte",
+            "1 << 2 3 >> ift",
         };
         if (depth >= 3 || Between(0, 9) < 7) return atoms[Pick(atoms.size())];
         const std::string inner = Sequence(depth + 1);
@@ -266,6 +274,40 @@ TEST(PlanTest, TheBreakKeyStopsStepsThatRunTogetherAsItStopsTheirCommand) {
             if (!planned.starts_with("error 20 ")) break;
         }
         EXPECT_GE(polls, 5) << program;  // the program, then four polls in it
+        EXPECT_LT(polls, 20) << program;
+    }
+}
+
+// Steps that need more reals than are pending take those on the stack: literals that the
+// stack shares with the program (`depth` puts the pending ones there), a real the stack
+// holds alone, a variable's real, and not a string among them. Every poll stops them
+// where it stops their command item by item.
+TEST(PlanTest, StepsTakeTheRealsOfTheStackAsTheirCommandsFindThem) {
+    for (const char* program : {
+             "<< 5 3 depth drop - >>",
+             "<< 5 depth drop 3 - >>",
+             "<< 5 depth 3 - >>",
+             "<< 2 depth - >>",
+             "<< 'x' rcl 3 / >>",
+             "<< 'x' rcl 'n' sto n >>",
+             "<< 2 depth drop neg >>",
+             "<< 5 3 depth drop swap - >>",
+             "<< 1 2 3 depth drop rot - - >>",
+             "<< 7 2 depth drop dup2 / / >>",
+             "<< 4 9 depth drop over - 'x' sto x >>",
+             "<< 1 \"s\" 2 drop2 >>",
+             "<< 6 0 depth drop / >>",
+             "<< 1 5 7 depth drop ifte >>",
+             "<< 0 5 depth drop ift >>",
+             "<< \"s\" 1 depth drop 2 - >>",
+         }) {
+        int polls = 1;
+        for (; polls < 20; ++polls) {
+            const std::string planned = Outcome(program, true, polls);
+            EXPECT_EQ(planned, Outcome(program, false, polls)) << program << " polls " << polls;
+            if (!planned.starts_with("error 20 ")) break;
+        }
+        EXPECT_GE(polls, 3) << program;  // the program and a command at least
         EXPECT_LT(polls, 20) << program;
     }
 }

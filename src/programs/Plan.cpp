@@ -1,5 +1,6 @@
 #include "programs/Plan.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <new>
@@ -46,11 +47,16 @@ enum class StepKind : std::uint8_t {
     // value, and `put`: a real put into the list, vector or matrix of a variable without
     // any of them reaching the stack (`'b' r c put`).
     kPutThroughName,
-    kDup,
+    kDup,  // the stack commands on pending reals
     kDrop,
     kSwap,
     kOver,
-    kGet,        // a list's real element at a real position
+    kRot,
+    kDup2,
+    kDrop2,
+    kGet,  // a list's real element at a real position
+    kIft,  // ift and ifte on reals
+    kIfte,
     kStore,      // a quoted name and `sto`
     kStoreSlot,  // a kStore whose name a "->" around binds
     kIf,         // the structures whose clauses share the pending reals of the items around
@@ -184,8 +190,10 @@ void ResolveSlot(Step& step, StepKind slotKind, const SlotFrame* frame) {
 
 // The stack commands a plan runs itself, by name.
 constexpr std::pair<std::u16string_view, StepKind> kStackSteps[] = {
-    {u"dup", StepKind::kDup},   {u"drop", StepKind::kDrop}, {u"swap", StepKind::kSwap},
-    {u"over", StepKind::kOver}, {u"get", StepKind::kGet},
+    {u"dup", StepKind::kDup},     {u"drop", StepKind::kDrop}, {u"swap", StepKind::kSwap},
+    {u"over", StepKind::kOver},   {u"rot", StepKind::kRot},   {u"dup2", StepKind::kDup2},
+    {u"drop2", StepKind::kDrop2}, {u"get", StepKind::kGet},   {u"ift", StepKind::kIft},
+    {u"ifte", StepKind::kIfte},
 };
 
 const CName* UnquotedName(const CItem& item) {
@@ -395,10 +403,29 @@ public:
         std::swap(values_[count_ - 1], values_[count_ - 2]);
         std::swap(literals_[count_ - 1], literals_[count_ - 2]);
     }
+    // Level 3 moves to level 1 (`rot`).
+    void Rotate() {
+        const int at = count_ - 3;
+        std::rotate(values_.begin() + at, values_.begin() + at + 1, values_.begin() + count_);
+        std::rotate(literals_.begin() + at, literals_.begin() + at + 1, literals_.begin() + count_);
+    }
+    // Makes sure `count` reals are pending, taking the reals the stack holds on its last
+    // levels under the pending ones where fewer are: a stack command or a command on reals
+    // that works on what a program was given on the stack then runs here too, instead of
+    // item by item. (They reach the stack again as reals of the same values.) False, with
+    // nothing taken, where one of those levels holds anything else or there is no room.
+    bool Ensure(int count, CDocData& doc) { return count <= count_ || TakeFromStack(count, doc); }
     // Pushes a copy of level `level` (1 = last).
     void Copy(int level, CDocData& doc) {
         const int at = count_ - level;
         Push(values_[at], doc, literals_[at]);
+    }
+    // Pushes copies of levels 2 and 1, both read before the first push may flush the area.
+    void CopyPair(CDocData& doc) {
+        const int at = count_ - 2;
+        const double values[] = {values_[at], values_[at + 1]};
+        const CBaseStackObject* const literals[] = {literals_[at], literals_[at + 1]};
+        for (int i = 0; i < 2; ++i) Push(values[i], doc, literals[i]);
     }
     // Puts the reals on the stack, as the item rule would have left them.
     void Flush(CDocData& doc) {
@@ -417,6 +444,24 @@ public:
     }
 
 private:
+    [[gnu::noinline]] bool TakeFromStack(int count, CDocData& doc) {
+        const int missing = count - count_;
+        if (count > kCapacity || doc.Depth() < static_cast<size_t>(missing)) return false;
+        for (int level = 1; level <= missing; ++level)
+            if (doc.Level(level)->GetClassId() != ClassId::Real) return false;
+        for (int i = count_; i-- > 0;) {
+            values_[i + missing] = values_[i];
+            literals_[i + missing] = literals_[i];
+        }
+        for (int i = missing; i-- > 0;) {
+            values_[i] = static_cast<const CReal&>(*doc.Level(1)).Value();
+            literals_[i] = nullptr;
+            doc.Stack().DropLast();
+        }
+        count_ += missing;
+        return true;
+    }
+
     CItem ItemAt(int i) const {
         return literals_[i] ? CItem::Share(*literals_[i]) : CItem::Real(values_[i]);
     }
@@ -517,12 +562,30 @@ template <class Compute, class PutBack = NothingToPutBack>
     return true;
 }
 
+// A command of two arguments on the two reals pending last.
+[[gnu::always_inline]] inline bool ApplyToPending(const Step& step, PendingReals& pending) {
+    double value = 0.0;
+    if (!Computed(
+            step, [&] { return step.pair(pending.Value(1), pending.Value()); }, value))
+        return false;
+    pending.Replace(2, value);
+    return true;
+}
+
+// The same where fewer reals are pending, on the reals the stack holds taken among them.
+[[gnu::noinline]] bool ApplyShortOfReals(const Step& step, PendingReals& pending, CDocData& doc) {
+    if (doc.Depth() == 0 || doc.Level(1)->GetClassId() != ClassId::Real) return false;
+    return pending.Ensure(2, doc) && ApplyToPending(step, pending);
+}
+
 // A command of two arguments whose first is the real on level 1, its second pending: the
-// result takes the first's place there when nothing else holds it, as it would in place.
+// result takes the first's place there when nothing else holds it, as it would in place;
+// a real that others hold is taken among the pending reals instead.
 [[gnu::noinline]] bool ApplyOnLevelOne(const Step& step, PendingReals& pending, CDocData& doc) {
     CItem* const last = doc.Stack().OwnedLast(1);
-    if (!last || !*last || (*last)->GetClassId() != ClassId::Real || (*last)->RefCount() != 1)
-        return false;
+    if (!last) return ApplyShortOfReals(step, pending, doc);
+    if (!*last || (*last)->GetClassId() != ClassId::Real) return false;
+    if ((*last)->RefCount() != 1) return pending.Ensure(2, doc) && ApplyToPending(step, pending);
     auto* first = static_cast<CReal*>(last->MakeUnique());
     double value = 0.0;
     if (!Computed(
@@ -533,23 +596,21 @@ template <class Compute, class PutBack = NothingToPutBack>
     return true;
 }
 
-[[gnu::always_inline]] inline bool Apply1(const Step& step, PendingReals& pending) {
+[[gnu::always_inline]] inline bool Apply2(const Step& step, PendingReals& pending, CDocData& doc) {
+    if (pending.Count() < 2) [[unlikely]] {
+        return pending.Count() == 1 ? ApplyOnLevelOne(step, pending, doc)
+                                    : ApplyShortOfReals(step, pending, doc);
+    }
+    return ApplyToPending(step, pending);
+}
+
+[[gnu::always_inline]] inline bool Apply1(const Step& step, PendingReals& pending, CDocData& doc) {
     double value = 0.0;
-    if (pending.Count() < 1) return false;
+    if (!pending.Ensure(1, doc)) return false;
     if (!Computed(
             step, [&] { return step.real(pending.Value()); }, value))
         return false;
     pending.Replace(1, value);
-    return true;
-}
-
-[[gnu::always_inline]] inline bool Apply2(const Step& step, PendingReals& pending, CDocData& doc) {
-    double value = 0.0;
-    if (pending.Count() < 2) return pending.Count() == 1 && ApplyOnLevelOne(step, pending, doc);
-    if (!Computed(
-            step, [&] { return step.pair(pending.Value(1), pending.Value()); }, value))
-        return false;
-    pending.Replace(2, value);
     return true;
 }
 
@@ -723,7 +784,7 @@ CItem RealItemOf(const Step& step, const PendingReals& pending, const CDocData& 
 }
 
 [[gnu::noinline]] bool Store(const Step& step, PendingReals& pending, CDocData& doc) {
-    if (pending.Count() == 0) return false;
+    if (!pending.Ensure(1, doc)) return false;
     BindForLocalFurtherOut(step.Name(), pending, doc);
     PollStore(step, pending, doc);
     const double value = pending.Pop();
@@ -751,7 +812,7 @@ double* SlotToStore(const Step& step, PendingReals& pending, CDocData& doc) {
 
 // A kStoreSlot step while its local waits: the pending real, as Store stores it.
 inline bool StoreInSlot(const Step& step, double& local, PendingReals& pending, CDocData& doc) {
-    if (pending.Count() == 0) return false;
+    if (!pending.Ensure(1, doc)) return false;
     PollStore(step, pending, doc);
     local = pending.Pop();
     return true;
@@ -899,10 +960,22 @@ template <class Loop>
     });
 }
 
-// dup, drop, swap and over on pending reals.
+// The levels a stack command of a plan works on.
+constexpr int ShuffledLevels(StepKind kind) {
+    switch (kind) {
+        case StepKind::kDup:
+        case StepKind::kDrop:
+            return 1;
+        case StepKind::kRot:
+            return 3;
+        default:
+            return 2;
+    }
+}
+
+// dup, drop, swap, over, rot, dup2 and drop2 on pending reals.
 [[gnu::always_inline]] inline bool Shuffle(const Step& step, PendingReals& pending, CDocData& doc) {
-    const bool onLevelOne = step.kind == StepKind::kDup || step.kind == StepKind::kDrop;
-    if (pending.Count() < (onLevelOne ? 1 : 2)) return false;
+    if (!pending.Ensure(ShuffledLevels(step.kind), doc)) return false;
     ThrowIfAbortRequested(*step.command);
     switch (step.kind) {
         case StepKind::kDup:
@@ -914,10 +987,39 @@ template <class Loop>
         case StepKind::kSwap:
             pending.Swap();
             break;
-        default:
+        case StepKind::kOver:
             pending.Copy(2, doc);
             break;
+        case StepKind::kRot:
+            pending.Rotate();
+            break;
+        case StepKind::kDup2:
+            pending.CopyPair(doc);
+            break;
+        default:
+            pending.Pop();
+            pending.Pop();
+            break;
     }
+    return true;
+}
+
+// ift and ifte on pending reals. The command pushes the real it chooses and runs `eval`,
+// which leaves a real as it is: polled as the command, then as that `eval`, whose error
+// the command reports under its own name.
+[[gnu::noinline]] bool Choose(const Step& step, PendingReals& pending, CDocData& doc) {
+    const bool withElse = step.kind == StepKind::kIfte;
+    const int arity = withElse ? 3 : 2;
+    if (!pending.Ensure(arity, doc)) return false;
+    ThrowIfAbortRequested(*step.command);
+    const bool test = pending.Value(arity - 1) != 0.0;
+    if (!test && !withElse) {
+        pending.Pop();
+        pending.Pop();
+        return true;
+    }
+    pending.Replace(arity, pending.Value(withElse && test ? 1 : 0));
+    ThrowIfAbortRequested(*step.command);
     return true;
 }
 
@@ -952,7 +1054,8 @@ void RunSteps(const CItemList& items, const PlanSlot& slot, PendingReals& pendin
     static void* const kRun[] = {
         &&item, &&real, &&variable, &&slot, &&apply1, &&apply2, &&realThenApply2,
         &&variableThenApply2, &&slotThenApply2, &&variableThenGet, &&putThroughName,
-        &&shuffle, &&shuffle, &&shuffle, &&shuffle, &&get, &&store, &&storeSlot, &&runIf,
+        &&shuffle, &&shuffle, &&shuffle, &&shuffle, &&shuffle, &&shuffle, &&shuffle, &&get, &&choose, &&choose, &&store,
+        &&storeSlot, &&runIf,
         &&runWhile, &&runDo, &&count, &&local};
     // clang-format on
     static_assert(std::size(kRun) == static_cast<size_t>(StepKind::kLocal) + 1);
@@ -1001,7 +1104,7 @@ slot:
     }
     goto variable;
 apply1:
-    if (Apply1(*step, pending)) TARSEL_NEXT(1);
+    if (Apply1(*step, pending, doc)) TARSEL_NEXT(1);
     goto item;
 apply2:
     if (Apply2(*step, pending, doc)) TARSEL_NEXT(1);
@@ -1011,6 +1114,9 @@ shuffle:
     goto item;
 get:
     if (Get(*step, pending, doc)) TARSEL_NEXT(1);
+    goto item;
+choose:
+    if (Choose(*step, pending, doc)) TARSEL_NEXT(1);
     goto item;
 store:
     if (Store(*step, pending, doc)) TARSEL_NEXT(2);  // the name and `sto`
