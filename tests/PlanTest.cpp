@@ -140,9 +140,9 @@ private:
 };
 
 // What a run of `program` leaves, in a document of its own: the error, the stack, the
-// variables, written at full precision. `asLine` runs its items as an entry line instead,
-// where the structures at the top run by the item rule around the plans of their clauses
-// (and a failed line gives the stack back).
+// variables, written at full precision. `asLine` runs its items as an entry line instead:
+// the line's own plan runs them where a structure stands at its top, the item rule does
+// otherwise (and a failed line gives the stack back).
 std::string Outcome(const std::string& program, bool plans, int polls, bool asLine = false) {
     CDocData doc;
     doc.ApplyNewDocumentModes();

@@ -1,5 +1,6 @@
 #include "engine/Execute.h"
 
+#include <algorithm>
 #include <new>
 
 #include "document/DocData.h"
@@ -7,6 +8,7 @@
 #include "engine/StringTable.h"
 #include "parser/Parser.h"
 #include "platform/MemoryBudget.h"
+#include "programs/Plan.h"
 #include "programs/Program.h"
 
 namespace tarsel {
@@ -25,14 +27,23 @@ CItemList ParseLine(TextView text) {
     return items;
 }
 
+// A line with a structure at its top runs through a plan, as a program's items do, so
+// that a loop typed on the line runs as it would in a program; any other line is
+// evaluated item by item, which its plan would only add the making of.
+void EvaluateLine(const CItemList& items) {
+    const auto structure = [](const CItem& item) { return IsStructureClass(item->GetClassId()); };
+    if (!std::any_of(items.begin(), items.end(), structure)) return EvaluateItems(items);
+    const PlanSlot plan;
+    RunItems(items, plan);
+}
+
 }  // namespace
 
 void ExecuteLine(TextView text) {
     CDocData& doc = CurrentDoc();
     doc.ClearLastError();
     try {
-        const CItemList items = ParseLine(text);
-        EvaluateItems(items);
+        EvaluateLine(ParseLine(text));
         CheckFloatingPointStatus();
     } catch (const xCommand& error) {
         ClearFloatingPointStatus();
