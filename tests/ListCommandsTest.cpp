@@ -36,7 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
         Wrapping{"1 ->list { 0 } 1 rot put", "PUT"}, Wrapping{"1 ->list { 0 } 1 rot puti", "PUTI"},
         // The same on lists that change in place.
         Wrapping{"'t' ->tag { } 0 + swap +", "+"}, Wrapping{"1 ->list { 0 } 0 + 1 rot put", "PUT"},
-        Wrapping{"1 ->list { 0 } 0 + 'l' sto 'l' 1 rot put", "PUT"}));
+        Wrapping{"1 ->list { 0 } 0 + 'l' sto 'l' 1 rot put", "PUT"},
+        // And on the copy a change makes of a list that the stack shares.
+        Wrapping{"1 ->list dup 0 + 1 ->list", "->LIST"}));
 
 // A list that held the deepest element nests less once that element is replaced in place:
 // it can be wrapped as deeply again.

@@ -98,6 +98,8 @@ protected:
         nesting_ = 0;
         NestAround(elements);
     }
+    // A copy of `source`'s elements nests as deep as `source`, without a look at each.
+    void NestAs(const CBaseStackObject& source) { nesting_ = source.nesting_; }
 
 private:
     friend class CItem;

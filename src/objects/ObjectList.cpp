@@ -1,5 +1,7 @@
 #include "objects/ObjectList.h"
 
+#include <memory>
+
 #include "engine/Error.h"
 #include "parser/Parser.h"
 
@@ -56,7 +58,15 @@ void CObjectList::Replace(size_t index, CItem element) {
 }
 
 CItem CObjectList::Clone() const {
-    return Make<CObjectList>(items_);
+    // Made before a change to a list that others hold: the copy nests as this list does,
+    // and has room for the element an append adds without moving all the others.
+    CItemList::Storage elements;
+    elements.reserve(items_.Count() + 1);
+    elements.insert(elements.end(), items_.begin(), items_.end());
+    auto copy = std::make_unique<CObjectList>();
+    copy->items_ = CItemList(std::move(elements));
+    copy->NestAs(*this);
+    return CItem::Adopt(copy.release());
 }
 
 Text JoinItemTexts(const CItemList& items, TextForm form) {
