@@ -1,7 +1,7 @@
 // Ordinary programs beside EightQueens, in the shapes users write them: recursion through
-// "->", loops on what a program was given on the stack, ifte on reals and on programs,
-// strings, complex numbers and vectors. programs.py beside it runs the same algorithms in
-// Python under the same names, to set each against CPython:
+// "->", loops on what a program was given on the stack, ifte on reals and on programs, a
+// list in a global variable, strings, complex numbers and vectors. programs.py beside it
+// runs the same algorithms in Python under the same names, to set each against CPython:
 //   python3 bench/programs.py
 //   build/bench/tarsel_bench --benchmark_filter=OrdinaryProgram
 #include <benchmark/benchmark.h>
@@ -72,6 +72,9 @@ TARSEL_ORDINARY(IfteOfPrograms, u"",
 // The same with the if structure.
 TARSEL_ORDINARY(IfThenElse, u"",
                 u"<< 0 1 10000 for k if k 3 mod 0 == then k else 0 end + next >> eval", 16668333);
+// A list built in a global variable, one element at a time.
+TARSEL_ORDINARY(GlobalList, u"", u"<< { } 'L' sto 1 2000 for k L k + 'L' sto next L size >> eval",
+                2000);
 // A string built from the numbers 1 to 2000.
 TARSEL_ORDINARY(Strings, u"", u"<< \"\" 1 2000 for k k ->str + next size >> eval", 6893);
 // Sums of complex numbers and of vectors.

@@ -43,6 +43,14 @@ def h(a, b):
     return a * a + b * b
 
 
+def global_list():
+    global L
+    L = []
+    for k in range(1, 2001):
+        L = L + [k]
+    return len(L)
+
+
 def strings():
     s = ""
     for k in range(1, 2001):
@@ -70,6 +78,7 @@ PROGRAMS = {
         16668333,
     ),
     "IfThenElse": (lambda: sum(k if k % 3 == 0 else 0 for k in range(1, 10001)), 16668333),
+    "GlobalList": (global_list, 2000),
     "Strings": (strings, 6893),
     "Complex": (lambda: sum((1 + 2j) * k for k in range(1, 5001)).real, 12502500),
     "Vector": (vector, 46780071.4781412),
