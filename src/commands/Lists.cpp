@@ -77,6 +77,8 @@ CItem Prepend(const CBaseStackObject& object, const CObjectList& list) {
 }
 
 CItem JoinStrings(const CCharString& a, const CCharString& b) {
+    // A string that others hold is not copied and then grown: the join is made at its size.
+    if (a.RefCount() != 1) return Make<CCharString>(a.GetText() + b.GetText());
     return Changed(a, [&](CCharString& own) { own.Append(b.GetText()); });
 }
 
