@@ -238,6 +238,11 @@ TEST(PlanTest, ProgramsRunTheSameThroughPlansAndItemByItem) {
         // and of a local further out (bound by the item rule when the program runs as a
         // line), which the frame inside puts back as it ends
         "<< { 1 2 } -> l << 0 -> x << 'l' 1 9 put l >> l >> >>",
+        // Programs and bodies that are one "->" or one "if": the condition pending from
+        // the caller, the locals waiting, and a recursion through both
+        "<< << if then 5 else 6 end >> 'q' sto 1 q 0 q >>",
+        "<< 1 2 -> a b << if a b < then a else b end >> >>",
+        "<< << -> a << if a 2 > then a 1 - q a * else 1 end >> >> 'q' sto 5 q >>",
     };
     std::mt19937 random(20261213);
     ProgramWriter writer(random);

@@ -836,8 +836,31 @@ bool TakeCondition(const CItemList& items, const PlanSlot& slot, PendingReals& p
 }
 
 // A program run by name, as ExecuteProgram runs it, on the pending reals of its caller.
+void RunLocal(const CLocalProgram& structure, PendingReals& pending, CDocData& doc);
+void RunIf(const CIfProgram& structure, PendingReals& pending, CDocData& doc);
+
+// A program that is one "->" or one "if" (the commonest bodies of all: a program's "->",
+// and the "if" inside it) runs its structure at once, without a plan around it.
+bool RunsAlone(const CItemList& items, PendingReals& pending, CDocData& doc) {
+    if (items.Count() != 1) return false;
+    const CBaseStackObject& object = *items[0];
+    switch (StructureStep(object)) {
+        case StepKind::kLocal:
+            RunLocal(static_cast<const CLocalProgram&>(object), pending, doc);
+            return true;
+        case StepKind::kIf:
+            RunIf(static_cast<const CIfProgram&>(object), pending, doc);
+            return true;
+        default:
+            return false;
+    }
+}
+
 [[gnu::noinline]] void RunProgram(const CProgram& program, PendingReals& pending, CDocData& doc) {
-    const auto run = [&] { RunPlan(program.Items(), program.Plan(), pending, doc); };
+    const auto run = [&] {
+        if (!RunsAlone(program.Items(), pending, doc))
+            RunPlan(program.Items(), program.Plan(), pending, doc);
+    };
     ExecuteAs(program, doc.NestingDepth(), run);
 }
 
