@@ -449,16 +449,20 @@ private:
         if (count > kCapacity || doc.Depth() < static_cast<size_t>(missing)) return false;
         for (int level = 1; level <= missing; ++level)
             if (doc.Level(level)->GetClassId() != ClassId::Real) return false;
-        for (int i = count_; i-- > 0;) {
-            values_[i + missing] = values_[i];
-            literals_[i + missing] = literals_[i];
-        }
-        for (int i = missing; i-- > 0;) {
-            values_[i] = static_cast<const CReal&>(*doc.Level(1)).Value();
-            literals_[i] = nullptr;
+        // One level at a time, each under the pending reals only once it has left the
+        // stack: dropping a level may need memory, and where there is none, what was
+        // taken so far goes back to the stack with the rest.
+        while (count_ < count) {
+            const double value = static_cast<const CReal&>(*doc.Level(1)).Value();
             doc.Stack().DropLast();
+            std::copy_backward(values_.begin(), values_.begin() + count_,
+                               values_.begin() + count_ + 1);
+            std::copy_backward(literals_.begin(), literals_.begin() + count_,
+                               literals_.begin() + count_ + 1);
+            values_[0] = value;
+            literals_[0] = nullptr;
+            ++count_;
         }
-        count_ += missing;
         return true;
     }
 
