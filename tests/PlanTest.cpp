@@ -198,6 +198,19 @@ std::string Outcome(const std::string& program, bool plans, int polls, bool asLi
     return outcome.str();
 }
 
+// Stops `program` at every poll in turn, up to the run that ends by itself (or 20), and
+// expects the same outcome through plans and item by item each time; the number of the
+// run that ended by itself.
+int PollsOfTheSameRun(const std::string& program) {
+    int polls = 1;
+    for (; polls < 20; ++polls) {
+        const std::string planned = Outcome(program, true, polls);
+        EXPECT_EQ(planned, Outcome(program, false, polls)) << program << " polls " << polls;
+        if (!planned.starts_with("error 20 ")) break;
+    }
+    return polls;
+}
+
 TEST(PlanTest, ProgramsRunTheSameThroughPlansAndItemByItem) {
     // The ways out of a plan, written down, and then random programs. With a limit of
     // polls, the break key stops a run at the same command both ways.
@@ -235,8 +248,8 @@ TEST(PlanTest, ProgramsRunTheSameThroughPlansAndItemByItem) {
         "<< << 2 -> a << 5 'c' sto >> c >> 'q' sto 1 -> c << q c >> >>",
         // put through the name of a waiting local, which hides a global list of that name
         "<< { 1 2 } 'c' sto 5 -> c << 'c' 1 9 put >> c >>",
-        // and of a local further out (bound by the item rule when the program runs as a
-        // line), which the frame inside puts back as it ends
+        // and of a local further out (bound from the start, as it holds a list), which
+        // the frame inside puts back as it ends
         "<< { 1 2 } -> l << 0 -> x << 'l' 1 9 put l >> l >> >>",
         // Programs and bodies that are one "->" or one "if": the condition pending from
         // the caller, the locals waiting, and a recursion through both
@@ -271,13 +284,7 @@ TEST(PlanTest, TheBreakKeyStopsStepsThatRunTogetherAsItStopsTheirCommand) {
     for (const char* program : {"<< 1 x + x * 2 - 3 / >>", "<< 4 -> a << a a * a - 2 a ^ >> >>",
                                 "<< L 4 get L x get L 2 get + * >>", "<< 1 h >>",
                                 "<< 3 -> a << 'L' 1 a put 'L' a x put L >> >>"}) {
-        // Every poll of the program in turn, up to the run that ends by itself.
-        int polls = 1;
-        for (; polls < 20; ++polls) {
-            const std::string planned = Outcome(program, true, polls);
-            EXPECT_EQ(planned, Outcome(program, false, polls)) << program << " polls " << polls;
-            if (!planned.starts_with("error 20 ")) break;
-        }
+        const int polls = PollsOfTheSameRun(program);
         EXPECT_GE(polls, 5) << program;  // the program, then four polls in it
         EXPECT_LT(polls, 20) << program;
     }
@@ -306,12 +313,7 @@ TEST(PlanTest, StepsTakeTheRealsOfTheStackAsTheirCommandsFindThem) {
              "<< 0 5 depth drop ift >>",
              "<< \"s\" 1 depth drop 2 - >>",
          }) {
-        int polls = 1;
-        for (; polls < 20; ++polls) {
-            const std::string planned = Outcome(program, true, polls);
-            EXPECT_EQ(planned, Outcome(program, false, polls)) << program << " polls " << polls;
-            if (!planned.starts_with("error 20 ")) break;
-        }
+        const int polls = PollsOfTheSameRun(program);
         EXPECT_GE(polls, 3) << program;  // the program and a command at least
         EXPECT_LT(polls, 20) << program;
     }

@@ -577,6 +577,8 @@ template <class Compute, class PutBack = NothingToPutBack>
 }
 
 // The same where fewer reals are pending, on the reals the stack holds taken among them.
+// (Level 1 is looked at here as well as in TakeFromStack so that a command on other
+// objects, which comes this way every time, fails without a further call.)
 [[gnu::noinline]] bool ApplyShortOfReals(const Step& step, PendingReals& pending, CDocData& doc) {
     if (doc.Depth() == 0 || doc.Level(1)->GetClassId() != ClassId::Real) return false;
     return pending.Ensure(2, doc) && ApplyToPending(step, pending);
@@ -584,7 +586,8 @@ template <class Compute, class PutBack = NothingToPutBack>
 
 // A command of two arguments whose first is the real on level 1, its second pending: the
 // result takes the first's place there when nothing else holds it, as it would in place;
-// a real that others hold is taken among the pending reals instead.
+// a real that others hold is taken among the pending reals instead. (Each test is made
+// once: an owned level 1 of another class fails at once.)
 [[gnu::noinline]] bool ApplyOnLevelOne(const Step& step, PendingReals& pending, CDocData& doc) {
     CItem* const last = doc.Stack().OwnedLast(1);
     if (!last) return ApplyShortOfReals(step, pending, doc);
@@ -839,7 +842,6 @@ bool TakeCondition(const CItemList& items, const PlanSlot& slot, PendingReals& p
     return pending.Count() == 0 ? PopCondition() : pending.Pop() != 0.0;
 }
 
-// A program run by name, as ExecuteProgram runs it, on the pending reals of its caller.
 void RunLocal(const CLocalProgram& structure, PendingReals& pending, CDocData& doc);
 void RunIf(const CIfProgram& structure, PendingReals& pending, CDocData& doc);
 
@@ -860,6 +862,7 @@ bool RunsAlone(const CItemList& items, PendingReals& pending, CDocData& doc) {
     }
 }
 
+// A program run by name, as ExecuteProgram runs it, on the pending reals of its caller.
 [[gnu::noinline]] void RunProgram(const CProgram& program, PendingReals& pending, CDocData& doc) {
     const auto run = [&] {
         if (!RunsAlone(program.Items(), pending, doc))
@@ -1081,9 +1084,9 @@ void RunSteps(const CItemList& items, const PlanSlot& slot, PendingReals& pendin
     static void* const kRun[] = {
         &&item, &&real, &&variable, &&slot, &&apply1, &&apply2, &&realThenApply2,
         &&variableThenApply2, &&slotThenApply2, &&variableThenGet, &&putThroughName,
-        &&shuffle, &&shuffle, &&shuffle, &&shuffle, &&shuffle, &&shuffle, &&shuffle, &&get, &&choose, &&choose, &&store,
-        &&storeSlot, &&runIf,
-        &&runWhile, &&runDo, &&count, &&local};
+        &&shuffle, &&shuffle, &&shuffle, &&shuffle, &&shuffle, &&shuffle, &&shuffle, &&get,
+        &&choose, &&choose, &&store, &&storeSlot, &&runIf, &&runWhile, &&runDo, &&count,
+        &&local};
     // clang-format on
     static_assert(std::size(kRun) == static_cast<size_t>(StepKind::kLocal) + 1);
 #define TARSEL_NEXT(ran)                          \
