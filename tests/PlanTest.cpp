@@ -251,6 +251,9 @@ TEST(PlanTest, ProgramsRunTheSameThroughPlansAndItemByItem) {
         // and of a local further out (bound from the start, as it holds a list), which
         // the frame inside puts back as it ends
         "<< { 1 2 } -> l << 0 -> x << 'l' 1 9 put l >> l >> >>",
+        // A command on two locals, the one further out bound (by the counted loop) while
+        // the other waits, and on a local and a real
+        "<< 5 -> a << 1 1 for k next 3 -> b << b a - b a + * b 2 / >> >> >>",
         // Programs and bodies that are one "->" or one "if": the condition pending from
         // the caller, the locals waiting, and a recursion through both
         "<< << if then 5 else 6 end >> 'q' sto 1 q 0 q >>",

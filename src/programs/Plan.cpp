@@ -40,6 +40,10 @@ enum class StepKind : std::uint8_t {
     kRealThenApply2,
     kVariableThenApply2,
     kSlotThenApply2,
+    // A kSlot step followed by a kRealThenApply2 or kSlotThenApply2 step: the command on
+    // a local and a literal real or another local (`n 1 -`, `a b mod`), neither of
+    // which goes pending.
+    kSlotThenPair,
     // A variable followed by a kReal or kVariable step and a kGet step: an element of the
     // variable's list taken without the list reaching the stack (`b j get`).
     kVariableThenGet,
@@ -310,6 +314,12 @@ public:
             if (steps_[i].kind == StepKind::kVariable)
                 steps_[i].kind = StepKind::kVariableThenApply2;
             if (steps_[i].kind == StepKind::kSlot) steps_[i].kind = StepKind::kSlotThenApply2;
+        }
+        for (size_t i = 0; i + 1 < steps_.size(); ++i) {
+            const StepKind next = steps_[i + 1].kind;
+            if (steps_[i].kind == StepKind::kSlot &&
+                (next == StepKind::kRealThenApply2 || next == StepKind::kSlotThenApply2))
+                steps_[i].kind = StepKind::kSlotThenPair;
         }
     }
 
@@ -634,6 +644,23 @@ template <class Compute, class PutBack = NothingToPutBack>
             [&] { pending.Push(second, doc, literal); }))
         return false;
     pending.Replace(1, value);
+    return true;
+}
+
+// The command of two arguments of `apply` on the reals of the two steps before it (see
+// kSlotThenPair), its result pending. A break stops the command with both on the stack.
+[[gnu::always_inline]] inline bool ApplyToPair(const Step& apply, double first, double second,
+                                               const CBaseStackObject* literal,
+                                               PendingReals& pending, CDocData& doc) {
+    double value = 0.0;
+    if (!Computed(
+            apply, [&] { return apply.pair(first, second); }, value,
+            [&] {
+                pending.Push(first, doc);
+                pending.Push(second, doc, literal);
+            }))
+        return false;
+    pending.Push(value, doc);
     return true;
 }
 
@@ -1083,7 +1110,8 @@ void RunSteps(const CItemList& items, const PlanSlot& slot, PendingReals& pendin
     // clang-format off
     static void* const kRun[] = {
         &&item, &&real, &&variable, &&slot, &&apply1, &&apply2, &&realThenApply2,
-        &&variableThenApply2, &&slotThenApply2, &&variableThenGet, &&putThroughName,
+        &&variableThenApply2, &&slotThenApply2, &&slotThenPair, &&variableThenGet,
+        &&putThroughName,
         &&shuffle, &&shuffle, &&shuffle, &&shuffle, &&shuffle, &&shuffle, &&shuffle, &&get,
         &&choose, &&choose, &&store, &&storeSlot, &&runIf, &&runWhile, &&runDo, &&count,
         &&local};
@@ -1127,6 +1155,20 @@ applyToValue:  // `second`, the real of a variable or local
     if (ApplyTo(step[1], second, nullptr, pending, doc)) TARSEL_NEXT(2);
     pending.Push(second, doc);  // as the variable alone
     TARSEL_NEXT(1);
+slotThenPair:
+    if (const double* first = SlotOf(*step, pending)) {
+        // Where the second local or the command is not at hand, the steps after this one
+        // go on from its real, pending.
+        const Step& operand = step[1];
+        const bool literal = operand.kind == StepKind::kRealThenApply2;
+        const double* second = literal ? &operand.value : SlotOf(operand, pending);
+        if (second &&
+            ApplyToPair(step[2], *first, *second, literal ? operand.object : nullptr, pending, doc))
+            TARSEL_NEXT(3);
+        pending.Push(*first, doc);
+        TARSEL_NEXT(1);
+    }
+    goto variable;
 slot:
     if (const double* value = SlotOf(*step, pending)) {
         pending.Push(*value, doc);
