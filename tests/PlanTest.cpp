@@ -254,6 +254,8 @@ TEST(PlanTest, ProgramsRunTheSameThroughPlansAndItemByItem) {
         // A command on two locals, the one further out bound (by the counted loop) while
         // the other waits, and on a local and a real
         "<< 5 -> a << 1 1 for k next 3 -> b << b a - b a + * b 2 / >> >> >>",
+        // A start loop leaves the locals around waiting; a for loop inside binds them
+        "<< 2 -> a << 1 3 start a 1 + 'a' sto a 5 > if then 1 1 for k a next end next a >> >>",
         // Programs and bodies that are one "->" or one "if": the condition pending from
         // the caller, the locals waiting, and a recursion through both
         "<< << if then 5 else 6 end >> 'q' sto 1 q 0 q >>",

@@ -100,6 +100,8 @@ public:
     CForProgram(Kind kind, bool hasStep, double step, Text name, CItemList body);
 
     double GetStep() const { return step_; }
+    // Whether the loop binds its counter as a local ("start" does not).
+    bool BindsCounter() const { return kind_ != kStartKind; }
     // The loop between bounds already taken, with `clauses` running the body.
     template <class Clauses>
     void Count(double start, double end, const Clauses& clauses) const {

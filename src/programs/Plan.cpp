@@ -98,9 +98,10 @@ struct Step {
 // The locals of a "->" that a plan runs with a real for each name wait in the C++ frame
 // of the run instead of variable entries, for as long as nothing can look for them by
 // name: the plan of the items inside reads and stores them there directly. A program
-// called by name, a command of the item rule, a counted loop or "->" that binds
-// variables of its own, and an error that leaves the frame all bind the frames around
-// first, so only the frames of the items around a step can be waiting. Binding gives
+// called by name, a command of the item rule, a "for" loop or "->" that binds variables
+// of its own, and an error that leaves the frame all bind the frames around first, so
+// only the frames of the items around a step can be waiting. (A "start" loop, which
+// binds nothing, leaves them waiting.) Binding gives
 // the entries the reals as "->" would have given them at its start (nothing in between
 // can have changed the locals), and from then on the frame's names are looked up as
 // any others are.
@@ -1003,7 +1004,7 @@ template <class Loop>
 [[gnu::noinline]] void RunCount(const CForProgram& structure, PendingReals& pending,
                                 CDocData& doc) {
     ExecuteAs(structure, doc.NestingDepth(), [&] {
-        BindFrames(pending, doc);  // before the counter's local
+        if (structure.BindsCounter()) BindFrames(pending, doc);  // before the counter's local
         double start = 0.0;
         double end = 0.0;
         if (pending.Count() >= 2) {
