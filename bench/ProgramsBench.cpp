@@ -1,7 +1,8 @@
 // Ordinary programs beside EightQueens, in the shapes users write them: recursion through
 // "->", loops on what a program was given on the stack, ifte on reals and on programs, a
-// list in a global variable, strings, complex numbers and vectors. programs.py beside it
-// runs the same algorithms in Python under the same names, to set each against CPython:
+// list in a global variable and one in a local, strings, complex numbers and vectors.
+// programs.py beside it runs the same algorithms in Python under the same names, to set
+// each against CPython:
 //   python3 bench/programs.py
 //   build/bench/tarsel_bench --benchmark_filter=OrdinaryProgram
 #include <benchmark/benchmark.h>
@@ -75,6 +76,12 @@ TARSEL_ORDINARY(IfThenElse, u"",
 // A list built in a global variable, one element at a time.
 TARSEL_ORDINARY(GlobalList, u"", u"<< { } 'L' sto 1 2000 for k L k + 'L' sto next L size >> eval",
                 2000);
+// The sum of a list of 2000 reals that a program is given, its elements taken by
+// position from its local.
+TARSEL_ORDINARY(LocalList,
+                u"<< -> l << 0 1 l size for k l k get + next >> >> 'lsum' sto "
+                u"1 2000 for k k next 2000 ->list 'big' sto",
+                u"big lsum", 2001000);
 // A string built from the numbers 1 to 2000.
 TARSEL_ORDINARY(Strings, u"", u"<< \"\" 1 2000 for k k ->str + next size >> eval", 6893);
 // Sums of complex numbers and of vectors.

@@ -51,6 +51,16 @@ def global_list():
     return len(L)
 
 
+def lsum(l):
+    s = 0
+    for k in range(1, len(l) + 1):
+        s = s + l[k - 1]
+    return s
+
+
+big = list(range(1, 2001))
+
+
 def strings():
     s = ""
     for k in range(1, 2001):
@@ -79,6 +89,7 @@ PROGRAMS = {
     ),
     "IfThenElse": (lambda: sum(k if k % 3 == 0 else 0 for k in range(1, 10001)), 16668333),
     "GlobalList": (global_list, 2000),
+    "LocalList": (lambda: lsum(big), 2001000),
     "Strings": (strings, 6893),
     "Complex": (lambda: sum((1 + 2j) * k for k in range(1, 5001)).real, 12502500),
     "Vector": (vector, 46780071.4781412),

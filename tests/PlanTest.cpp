@@ -254,6 +254,10 @@ TEST(PlanTest, ProgramsRunTheSameThroughPlansAndItemByItem) {
         // A command on two locals, the one further out bound (by the counted loop) while
         // the other waits, and on a local and a real
         "<< 5 -> a << 1 1 for k next 3 -> b << b a - b a + * b 2 / >> >> >>",
+        // get on a local: its list once bound (as it holds one), the real of a waiting
+        // local (the global list of that name is not the local's)
+        "<< { 4 5 6 } 2 -> l a << l a get l 1 get + l 9 get >> >>",
+        "<< 2 1 -> L b << L b get >> >>",
         // A start loop leaves the locals around waiting; a for loop inside binds them
         "<< 2 -> a << 1 3 start a 1 + 'a' sto a 5 > if then 1 1 for k a next end next a >> >>",
         // Programs and bodies that are one "->" or one "if": the condition pending from

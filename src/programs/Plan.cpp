@@ -47,6 +47,9 @@ enum class StepKind : std::uint8_t {
     // A variable followed by a kReal or kVariable step and a kGet step: an element of the
     // variable's list taken without the list reaching the stack (`b j get`).
     kVariableThenGet,
+    // The same for a kSlot step: once its frame is bound (a waiting local is a real, no
+    // list), the local's list (`-> l << l k get >>`).
+    kSlotThenGet,
     // A quoted name, a kReal, kVariable or kSlot step for the position, another for the
     // value, and `put`: a real put into the list, vector or matrix of a variable without
     // any of them reaching the stack (`'b' r c put`).
@@ -304,10 +307,12 @@ public:
         // cannot run at once, the first runs on its own and the others follow as ever.
         for (size_t i = 0; i + 2 < steps_.size(); ++i) {
             const StepKind position = steps_[i + 1].kind;
-            if (steps_[i].kind == StepKind::kVariable && steps_[i + 2].kind == StepKind::kGet &&
-                (position == StepKind::kReal || position == StepKind::kVariable ||
-                 position == StepKind::kSlot))
-                steps_[i].kind = StepKind::kVariableThenGet;
+            if (steps_[i + 2].kind != StepKind::kGet ||
+                (position != StepKind::kReal && position != StepKind::kVariable &&
+                 position != StepKind::kSlot))
+                continue;
+            if (steps_[i].kind == StepKind::kVariable) steps_[i].kind = StepKind::kVariableThenGet;
+            if (steps_[i].kind == StepKind::kSlot) steps_[i].kind = StepKind::kSlotThenGet;
         }
         for (size_t i = 0; i + 1 < steps_.size(); ++i) {
             if (steps_[i + 1].kind != StepKind::kApply2) continue;
@@ -1112,7 +1117,7 @@ void RunSteps(const CItemList& items, const PlanSlot& slot, PendingReals& pendin
     static void* const kRun[] = {
         &&item, &&real, &&variable, &&slot, &&apply1, &&apply2, &&realThenApply2,
         &&variableThenApply2, &&slotThenApply2, &&slotThenPair, &&variableThenGet,
-        &&putThroughName,
+        &&slotThenGet, &&putThroughName,
         &&shuffle, &&shuffle, &&shuffle, &&shuffle, &&shuffle, &&shuffle, &&shuffle, &&get,
         &&choose, &&choose, &&store, &&storeSlot, &&runIf, &&runWhile, &&runDo, &&count,
         &&local};
@@ -1133,6 +1138,8 @@ realThenApply2:
 real:
     pending.Push(step->value, doc, step->object);
     TARSEL_NEXT(1);
+slotThenGet:
+    if (SlotOf(*step, pending)) goto slot;
 variableThenGet:
     if (const int ran = GetFromVariable(step, pending, doc)) TARSEL_NEXT(ran);
     goto item;
