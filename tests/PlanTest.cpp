@@ -258,6 +258,14 @@ TEST(PlanTest, ProgramsRunTheSameThroughPlansAndItemByItem) {
         // local (the global list of that name is not the local's)
         "<< { 4 5 6 } 2 -> l a << l a get l 1 get + l 9 get >> >>",
         "<< 2 1 -> L b << L b get >> >>",
+        // Conditions that are one command on a local and a real or another local, which
+        // their plans take at once from the second run on: on waiting locals, failing, on
+        // a bound local
+        "<< 3 -> a << while a 0 > repeat a 1 - 'a' sto end a do a 1 + 'a' sto until a 2 >= end >> >>",
+        "<< 1 2 -> a b << 1 2 start if a b < then a end if b a < then b end next >> >>",
+        "<< 1 1 -> a b << 1 2 start if a b / then 0 'b' sto end next >> >>",
+        "<< 1 -> a << 1 1 for k next 1 2 start if a 2 < then 5 end next >> >>",
+        "<< 1 -> a << 1 1 for k next 5 -> b << 1 2 start if a 0 < then 5 end next >> >> >>",
         // A start loop leaves the locals around waiting; a for loop inside binds them
         "<< 2 -> a << 1 3 start a 1 + 'a' sto a 5 > if then 1 1 for k a next end next a >> >>",
         // Programs and bodies that are one "->" or one "if": the condition pending from
@@ -292,7 +300,8 @@ TEST(PlanTest, ProgramsRunTheSameThroughPlansAndItemByItem) {
 TEST(PlanTest, TheBreakKeyStopsStepsThatRunTogetherAsItStopsTheirCommand) {
     for (const char* program : {"<< 1 x + x * 2 - 3 / >>", "<< 4 -> a << a a * a - 2 a ^ >> >>",
                                 "<< L 4 get L x get L 2 get + * >>", "<< 1 h >>",
-                                "<< 3 -> a << 'L' 1 a put 'L' a x put L >> >>"}) {
+                                "<< 3 -> a << 'L' 1 a put 'L' a x put L >> >>",
+                                "<< 2 -> a << while a 0 > repeat a 1 - 'a' sto end >> >>"}) {
         const int polls = PollsOfTheSameRun(program);
         EXPECT_GE(polls, 5) << program;  // the program, then four polls in it
         EXPECT_LT(polls, 20) << program;
@@ -347,6 +356,16 @@ TEST(PlanTest, TheNestingLimitStopsTheSameStructure) {
     EXPECT_LT(failed, 23);  // the higher ones do not
 }
 
+// << 1 -> name body >>, with `body` shared.
+CItem OneLocalAround(const char16_t* name, const CItem& body) {
+    CItemList names;
+    names.Append(Make<CName>(Text(name), false));
+    CItemList items;
+    items.Append(CItem::Real(1));
+    items.Append(Make<CLocalProgram>(std::move(names), body));
+    return Make<CProgram>(std::move(items));
+}
+
 // A list that two "->" share (as a clone does, or a document that names one object in two
 // places) runs with the locals of the one it runs inside, also while it runs inside the
 // other further out.
@@ -355,19 +374,26 @@ TEST(PlanTest, AListOfTwoStructuresRunsWithTheLocalsOfEach) {
     doc.ApplyNewDocumentModes();
     ExecuteLine(u"10 'a' sto 20 'b' sto 1 'x' sto");
     const CItem body = ParseProgram(u"<< if x then 0 'x' sto g end a b + >>");
-    const auto local = [&](const char16_t* name) {
-        CItemList names;
-        names.Append(Make<CName>(Text(name), false));
-        CItemList items;
-        items.Append(CItem::Real(1));
-        items.Append(Make<CLocalProgram>(std::move(names), body));
-        return Make<CProgram>(std::move(items));
-    };
-    doc.StoreVariable(u"g", local(u"b"));
-    ExecuteProgram(static_cast<const CProgram&>(*local(u"a")));
+    doc.StoreVariable(u"g", OneLocalAround(u"b", body));
+    ExecuteProgram(static_cast<const CProgram&>(*OneLocalAround(u"a", body)));
     ASSERT_EQ(doc.Depth(), 2u);
     EXPECT_EQ(As<CReal>(doc.Level(2))->Value(), 2);   // in g: its caller's a and its own b
     EXPECT_EQ(As<CReal>(doc.Level(1))->Value(), 21);  // then: its own a and the global b
+}
+
+// The same for a condition that its plan takes at once (a command on a local and a
+// real): inside the other "->", the name is the global variable's.
+TEST(PlanTest, AConditionOfTwoStructuresTakesTheLocalOfEach) {
+    CDocData doc;
+    doc.ApplyNewDocumentModes();
+    ExecuteLine(u"10 'a' sto");
+    const CItem body = ParseProgram(u"<< if a 5 < then 100 else 200 end >>");
+    for (const char16_t* name : {u"a", u"a", u"b"})
+        ExecuteProgram(static_cast<const CProgram&>(*OneLocalAround(name, body)));
+    ASSERT_EQ(doc.Depth(), 3u);
+    EXPECT_EQ(As<CReal>(doc.Level(3))->Value(), 100);  // the local a, 1
+    EXPECT_EQ(As<CReal>(doc.Level(2))->Value(), 100);  // again, with the plan made
+    EXPECT_EQ(As<CReal>(doc.Level(1))->Value(), 200);  // the global a, 10
 }
 
 }  // namespace

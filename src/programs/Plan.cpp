@@ -327,6 +327,7 @@ public:
                 (next == StepKind::kRealThenApply2 || next == StepKind::kSlotThenApply2))
                 steps_[i].kind = StepKind::kSlotThenPair;
         }
+        slotPair_ = steps_.size() == 3 && steps_[0].kind == StepKind::kSlotThenPair;
     }
 
     // The plan of `items` kept in `slot`: made when the list first runs (inside the
@@ -338,6 +339,14 @@ public:
         if (slot.plan_ && slot.plan_->commandTable_ == commands.Serial()) [[likely]]
             return *slot.plan_;
         return Make(items, slot, commands, frame);
+    }
+
+    // The plan kept in `slot` where it is current and one kSlotThenPair step with the two
+    // after it, as a condition so often is (see SlotPairCondition); null otherwise.
+    static const ClausePlan* SlotPairIn(const PlanSlot& slot, const CDocData& doc) {
+        const ClausePlan* const plan = slot.plan_.get();
+        return plan && plan->slotPair_ && plan->commandTable_ == doc.Commands().Serial() ? plan
+                                                                                         : nullptr;
     }
 
     // Whether the plan was made inside the frames of `frame`: the frames of the same
@@ -357,6 +366,7 @@ private:
     }
 
     std::uint32_t commandTable_;
+    bool slotPair_ = false;
     std::uint64_t frames_;  // the number of the frames it was made in (see FramesSlot), or 0
     std::vector<Step> steps_;
 };
@@ -670,6 +680,17 @@ template <class Compute, class PutBack = NothingToPutBack>
     return true;
 }
 
+// A kSlotThenPair step and the two after it on the real of its local, `first`; false,
+// with nothing done, where the second local or the command is not at hand.
+[[gnu::always_inline]] inline bool ApplyToSlotPair(const Step* step, double first,
+                                                   PendingReals& pending, CDocData& doc) {
+    const Step& operand = step[1];
+    const bool literal = operand.kind == StepKind::kRealThenApply2;
+    const double* second = literal ? &operand.value : SlotOf(operand, pending);
+    return second &&
+           ApplyToPair(step[2], first, *second, literal ? operand.object : nullptr, pending, doc);
+}
+
 // A variable's real goes pending; a program runs on the pending reals; any other plain
 // value goes on the stack as the item rule puts it there. Other programs, tags and names
 // without a variable take the ordinary way.
@@ -869,8 +890,24 @@ void RunSteps(const CItemList& items, const PlanSlot& slot, PendingReals& pendin
 
 // The condition of a structure: the last real pending, else level 1 as PopCondition
 // takes it.
+// The commonest condition of all, a command on a local and a literal real or another
+// local (`n 2 <`, `b 0 >`), taken through its plan `plan` without a run of it: 1 or 0
+// where it holds or not, -1 where the run has to take it. (The run then does it all
+// again, as RunSteps would have.)
+[[gnu::noinline]] int SlotPairCondition(const ClausePlan& plan, PendingReals& pending,
+                                        CDocData& doc) {
+    const SlotFrame* const frame = pending.WaitingFrame();
+    if (!frame || !plan.IsFor(*frame)) return -1;
+    const Step* const step = plan.begin();
+    const double* const first = SlotOf(*step, pending);
+    if (!first || !ApplyToSlotPair(step, *first, pending, doc)) return -1;
+    return pending.Pop() != 0.0 ? 1 : 0;
+}
+
 bool TakeCondition(const CItemList& items, const PlanSlot& slot, PendingReals& pending,
                    CDocData& doc) {
+    if (const ClausePlan* plan = ClausePlan::SlotPairIn(slot, doc))
+        if (const int taken = SlotPairCondition(*plan, pending, doc); taken >= 0) return taken != 0;
     RunPlan(items, slot, pending, doc);
     return pending.Count() == 0 ? PopCondition() : pending.Pop() != 0.0;
 }
@@ -1165,15 +1202,8 @@ applyToValue:  // `second`, the real of a variable or local
     TARSEL_NEXT(1);
 slotThenPair:
     if (const double* first = SlotOf(*step, pending)) {
-        // Where the second local or the command is not at hand, the steps after this one
-        // go on from its real, pending.
-        const Step& operand = step[1];
-        const bool literal = operand.kind == StepKind::kRealThenApply2;
-        const double* second = literal ? &operand.value : SlotOf(operand, pending);
-        if (second &&
-            ApplyToPair(step[2], *first, *second, literal ? operand.object : nullptr, pending, doc))
-            TARSEL_NEXT(3);
-        pending.Push(*first, doc);
+        if (ApplyToSlotPair(step, *first, pending, doc)) TARSEL_NEXT(3);
+        pending.Push(*first, doc);  // the steps after it go on from its real
         TARSEL_NEXT(1);
     }
     goto variable;
