@@ -261,11 +261,20 @@ TEST(PlanTest, ProgramsRunTheSameThroughPlansAndItemByItem) {
         // Conditions that are one command on a local and a real or another local, which
         // their plans take at once from the second run on: on waiting locals, failing, on
         // a bound local
-        "<< 3 -> a << while a 0 > repeat a 1 - 'a' sto end a do a 1 + 'a' sto until a 2 >= end >> >>",
+        "<< 3 -> a << while a 0 > repeat a 1 - 'a' sto end a do a 1 + 'a' sto until a 2 >= end >> "
+        ">>",
         "<< 1 2 -> a b << 1 2 start if a b < then a end if b a < then b end next >> >>",
         "<< 1 1 -> a b << 1 2 start if a b / then 0 'b' sto end next >> >>",
         "<< 1 -> a << 1 1 for k next 1 2 start if a 2 < then 5 end next >> >>",
         "<< 1 -> a << 1 1 for k next 5 -> b << 1 2 start if a 0 < then 5 end next >> >> >>",
+        // The counter of a for loop waits in a frame of its own: stored into by the
+        // body, with a string, read by a program called by name (hiding a local of its
+        // name until the loop ends), left bound by an error
+        "<< 1 9 for k k 2 + 'k' sto k next >>",
+        "<< 1 5 for k \"s\" 'k' sto next >>",
+        "<< 1 2 -> a c << 1 3 for c p drop c next c >> >>",
+        "<< iferr 1 3 for k k 2 == if then 1 0 / end next then k end >>",
+        "<< 4 -> n << 0 1 n for k 1 k for j k j * + next next n >> >>",
         // A start loop leaves the locals around waiting; a for loop inside binds them
         "<< 2 -> a << 1 3 start a 1 + 'a' sto a 5 > if then 1 1 for k a next end next a >> >>",
         // Programs and bodies that are one "->" or one "if": the condition pending from
@@ -301,7 +310,8 @@ TEST(PlanTest, TheBreakKeyStopsStepsThatRunTogetherAsItStopsTheirCommand) {
     for (const char* program : {"<< 1 x + x * 2 - 3 / >>", "<< 4 -> a << a a * a - 2 a ^ >> >>",
                                 "<< L 4 get L x get L 2 get + * >>", "<< 1 h >>",
                                 "<< 3 -> a << 'L' 1 a put 'L' a x put L >> >>",
-                                "<< 2 -> a << while a 0 > repeat a 1 - 'a' sto end >> >>"}) {
+                                "<< 2 -> a << while a 0 > repeat a 1 - 'a' sto end >> >>",
+                                "<< 0 1 3 for k k + next >>"}) {
         const int polls = PollsOfTheSameRun(program);
         EXPECT_GE(polls, 5) << program;  // the program, then four polls in it
         EXPECT_LT(polls, 20) << program;

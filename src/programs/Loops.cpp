@@ -97,6 +97,7 @@ CForProgram::CForProgram(Kind kind, bool hasStep, double step, Text name, CItemL
       name_(std::move(name)),
       body_(std::move(body)) {
     NestAround(body_);
+    if (kind_ != kStartKind) counter_.Append(Make<CName>(name_, false));
 }
 
 void CForProgram::Store(CArchiveWriter& archive) const {
@@ -113,6 +114,8 @@ void CForProgram::Load(CArchiveReader& archive, int schema) {
     kind_ = static_cast<Kind>(kind);
     hasStep_ = archive.ReadInt32() != 0;
     name_ = archive.ReadString();
+    counter_ = {};
+    if (kind_ != kStartKind) counter_.Append(Make<CName>(name_, false));
     step_ = schema >= 2 ? archive.ReadDouble() : 1.0;
     // Loops are only ever built with a step; one of 0 would never reach its end.
     if (step_ == 0.0) throw xArchive("a counted loop without a step");
@@ -136,11 +139,6 @@ Text CForProgram::ToText(TextForm form) const {
     if (hasStep_) text += u" " + FormatReal(step_, CurrentNumberFormat(), ElementForm(form));
     text += ClauseSeparator(form);
     return text += KeywordIn(hasStep_ ? kStep : kNext, form);
-}
-
-bool CForProgram::InRange(double counter, double end) const {
-    // Quiet comparisons: a bound that is not a number ends the loop without an error.
-    return step_ > 0 ? std::islessequal(counter, end) : std::isgreaterequal(counter, end);
 }
 
 std::pair<double, double> PopLoopBounds() {

@@ -2,6 +2,7 @@
 // loops) and the structure that binds local variables ("->").
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -102,6 +103,17 @@ public:
     double GetStep() const { return step_; }
     // Whether the loop binds its counter as a local ("start" does not).
     bool BindsCounter() const { return kind_ != kStartKind; }
+    // The counter's name as the one name of a list (empty for "start"), for a plan that
+    // keeps the counter as "->" keeps its locals.
+    const CItemList& Counter() const { return counter_; }
+    const FramesSlot& Frames() const { return frames_; }
+    const CItemList& Body() const { return body_; }
+    const PlanSlot& BodyPlan() const { return bodyPlan_; }
+    // Whether a pass runs with the counter at `counter`. (Quiet comparisons: a bound that
+    // is not a number ends the loop without an error.)
+    bool InRange(double counter, double end) const {
+        return step_ > 0 ? std::islessequal(counter, end) : std::isgreaterequal(counter, end);
+    }
     // The loop between bounds already taken, with `clauses` running the body.
     template <class Clauses>
     void Count(double start, double end, const Clauses& clauses) const {
@@ -122,14 +134,15 @@ private:
     void CountPasses(double start, double end, BodyRef body) const;
     void RunStart(double start, double end, BodyRef body) const;
     void RunFor(double start, double end, BodyRef body) const;
-    bool InRange(double counter, double end) const;
 
     Kind kind_ = kForKind;
     bool hasStep_ = false;
     double step_ = 1.0;
     Text name_;
+    CItemList counter_;
     CItemList body_;
     PlanSlot bodyPlan_;
+    FramesSlot frames_;
 };
 
 // Takes one object from the stack for each name, binds them as local variables and
@@ -153,6 +166,7 @@ public:
     void Run() const override;
     Text GetLabel() const override;
 
+    const CItemList& Names() const { return names_; }
     size_t NameCount() const { return names_.Count(); }
     const CName& NameAt(size_t i) const { return static_cast<const CName&>(*names_[i]); }
     const FramesSlot& Frames() const { return frames_; }

@@ -98,15 +98,15 @@ struct Step {
     }
 };
 
-// The locals of a "->" that a plan runs with a real for each name wait in the C++ frame
-// of the run instead of variable entries, for as long as nothing can look for them by
-// name: the plan of the items inside reads and stores them there directly. A program
-// called by name, a command of the item rule, a "for" loop or "->" that binds variables
-// of its own, and an error that leaves the frame all bind the frames around first, so
-// only the frames of the items around a step can be waiting. (A "start" loop, which
-// binds nothing, leaves them waiting.) Binding gives
-// the entries the reals as "->" would have given them at its start (nothing in between
-// can have changed the locals), and from then on the frame's names are looked up as
+// The locals of a "->" that a plan runs with a real for each name, and the counter of a
+// "for" loop that a plan runs, wait in the C++ frame of the run instead of variable
+// entries, for as long as nothing can look for them by name: the plan of the items
+// inside reads and stores them there directly. A program called by name, a command of
+// the item rule, a "->" that binds variables of its own, and an error that leaves the
+// frame all bind the frames around first, so only the frames of the items around a step
+// can be waiting. Binding gives the entries the reals as "->" or "for" would have given
+// them at its start (nothing in between can have changed the locals; a counter keeps
+// the real it counts in its frame), and from then on the frame's names are looked up as
 // any others are.
 class SlotFrame {
 public:
@@ -117,16 +117,20 @@ public:
         return position < kPositions && names <= kCapacity;
     }
 
+    // The frame of the locals of a "->".
     SlotFrame(const CLocalProgram& structure, SlotFrame* parent, bool bound)
-        : structure_(structure),
-          parent_(parent),
-          position_(parent ? parent->position_ + 1 : 0),
-          frames_(structure.Frames().Inside(parent ? parent->frames_ : 0)),
-          bound_(bound) {}
+        : SlotFrame(structure.Names(), structure.Frames(), parent, bound) {}
+    // The frame of the counter of a "for" loop, which waits; once bound, `hidden` holds
+    // the value of the local that the counter hides.
+    SlotFrame(const CForProgram& loop, SlotFrame* parent, CItem& hidden)
+        : SlotFrame(loop.Counter(), loop.Frames(), parent, false) {
+        hidden_ = &hidden;
+    }
     SlotFrame(const SlotFrame&) = delete;
     SlotFrame& operator=(const SlotFrame&) = delete;
 
-    const CLocalProgram& Structure() const { return structure_; }
+    size_t NameCount() const { return names_.Count(); }
+    const CName& NameAt(size_t i) const { return static_cast<const CName&>(*names_[i]); }
     SlotFrame* Parent() const { return parent_; }
     // The frame `count` frames further out.
     SlotFrame* Out(int count) {
@@ -140,48 +144,70 @@ public:
     bool IsBound() const { return bound_; }
     double& Value(size_t index) { return values_[index]; }
 
-    // Binds the locals of the frames around, then these, the last name first. (Apart
-    // from the steps that ask for it: once in a frame's life at most.)
+    // Binds the locals of the frames around, then these, the last name first: in a frame
+    // of locals of their own, or the counter as a "for" loop binds it, over a local of
+    // its name that it hides until the loop ends. (Apart from the steps that ask for it:
+    // once in a frame's life at most.)
     [[gnu::noinline]] void Bind(CDocData& doc) {
         if (bound_) return;
         if (parent_) parent_->Bind(doc);
+        if (hidden_) {
+            const TextView name = NameAt(0).GetText();
+            *hidden_ = doc.FindLocal(name);
+            bound_ = true;
+            doc.BindLocal(name, CItem::Real(values_[0]));
+            return;
+        }
         opened_ = doc.OpenLocalFrame();
         bound_ = true;
-        for (size_t i = structure_.NameCount(); i-- > 0;)
-            doc.BindLocal(structure_.NameAt(i), CItem::Real(values_[i]));
+        for (size_t i = NameCount(); i-- > 0;) doc.BindLocal(NameAt(i), CItem::Real(values_[i]));
     }
-    // The structure ended: the locals are put back as they were, where they were bound.
+    // The structure ended: the locals are put back as they were, where they were bound;
+    // the counter goes, or gives the local it hid its value back.
     void Close(CDocData& doc) const {
-        if (bound_) doc.CloseLocalFrame(opened_);
+        if (!bound_) return;
+        if (!hidden_) return doc.CloseLocalFrame(opened_);
+        const TextView name = NameAt(0).GetText();
+        if (*hidden_)
+            doc.BindLocal(name, *hidden_);
+        else
+            doc.UnbindLocal(name);
     }
     // An error leaves the structure: the locals stay bound as it left them, as a "->"
-    // leaves them (see CDocData::LeaveLocalFrame).
+    // leaves them (see CDocData::LeaveLocalFrame), and the counter as "for" leaves it.
     void Leave(CDocData& doc) {
         try {
             Bind(doc);
         } catch (const std::bad_alloc&) {  // what did not fit is lost with the line
         }
-        if (bound_) doc.LeaveLocalFrame(opened_);
+        if (bound_ && !hidden_) doc.LeaveLocalFrame(opened_);
     }
 
 private:
-    const CLocalProgram& structure_;
+    SlotFrame(const CItemList& names, const FramesSlot& frames, SlotFrame* parent, bool bound)
+        : names_(names),
+          parent_(parent),
+          position_(parent ? parent->position_ + 1 : 0),
+          frames_(frames.Inside(parent ? parent->frames_ : 0)),
+          bound_(bound) {}
+
+    const CItemList& names_;
     SlotFrame* const parent_;
     const int position_;  // frames around it
     const std::uint64_t frames_;
     bool bound_;
     CDocData::LocalFrame opened_{};
+    CItem* hidden_ = nullptr;               // a counter's (see the constructor)
     std::array<double, kCapacity> values_;  // the first NameCount of them
 };
 
-// The frame of the innermost "->" around `frame` that binds `name`, and the position of
-// the name there (the first of its names that matches, which a "->" binds last); null
-// where none does.
+// The innermost frame from `frame` out (of a "->" or a "for" loop) that binds `name`, and
+// the position of the name there (the first of its names that matches, which a "->"
+// binds last); null where none does.
 std::pair<const SlotFrame*, size_t> FrameBinding(const CName& name, const SlotFrame* frame) {
     for (; frame; frame = frame->Parent()) {
-        const CLocalProgram& structure = frame->Structure();
-        for (size_t i = 0; i < structure.NameCount(); ++i)
-            if (structure.NameAt(i).GetText() == name.GetText()) return {frame, i};
+        for (size_t i = 0; i < frame->NameCount(); ++i)
+            if (frame->NameAt(i).GetText() == name.GetText()) return {frame, i};
     }
     return {nullptr, 0};
 }
@@ -189,8 +215,7 @@ std::pair<const SlotFrame*, size_t> FrameBinding(const CName& name, const SlotFr
 // A name step becomes `slotKind` where a frame around that can wait binds the name.
 void ResolveSlot(Step& step, StepKind slotKind, const SlotFrame* frame) {
     const auto [binding, index] = FrameBinding(step.Name(), frame);
-    if (!binding || !SlotFrame::CanWait(binding->Position(), binding->Structure().NameCount()))
-        return;
+    if (!binding || !SlotFrame::CanWait(binding->Position(), binding->NameCount())) return;
     step.kind = slotKind;
     step.frame = static_cast<std::uint8_t>(frame->Position() - binding->Position());
     step.index = static_cast<std::uint8_t>(index);
@@ -530,7 +555,7 @@ private:
 // Binds the locals of the frames around the items that run on `pending`, before a step
 // that may look for variables by name or bind its own.
 void BindFrames(const PendingReals& pending, CDocData& doc) {
-    if (SlotFrame* frame = pending.Frame()) frame->Bind(doc);
+    if (SlotFrame* frame = pending.WaitingFrame()) frame->Bind(doc);
 }
 
 // The real of a kSlot kind's local while it waits in its frame; null once the frame is
@@ -947,18 +972,21 @@ bool LevelsAreReals(size_t count, const CDocData& doc) {
     return true;
 }
 
+// Leaves `frame` as an error leaves its structure, unless told the structure is done.
+struct LeaveOnError {
+    SlotFrame& frame;
+    CDocData& doc;
+    bool done = false;
+    ~LeaveOnError() {
+        if (!done) frame.Leave(doc);
+    }
+};
+
 // Runs the body of `structure` with its locals waiting in `frame`, which an error leaves
 // as it would leave the structure's frame of locals.
 void RunInFrame(const CLocalProgram& structure, SlotFrame& frame, PendingReals& pending,
                 CDocData& doc) {
-    struct LeaveOnError {
-        SlotFrame& frame;
-        CDocData& doc;
-        bool done = false;
-        ~LeaveOnError() {
-            if (!done) frame.Leave(doc);
-        }
-    } leave{frame, doc};
+    LeaveOnError leave{frame, doc};
     {
         const FrameScope inside(pending, &frame);
         RunProgram(structure.Body(), pending, doc);
@@ -1042,11 +1070,46 @@ template <class Loop>
     });
 }
 
-// A counted loop takes its bounds from the pending reals when both are there.
+// A "for" loop whose counter waits in a frame of its own: the passes CForProgram counts,
+// through the counter's entry once the frame is bound.
+void CountInFrame(const CForProgram& structure, double start, double end, PendingReals& pending,
+                  CDocData& doc) {
+    CItem hidden;
+    SlotFrame frame(structure, pending.Frame(), hidden);
+    frame.Value(0) = start;
+    LeaveOnError leave{frame, doc};
+    {
+        const FrameScope inside(pending, &frame);
+        const TextView name = frame.NameAt(0).GetText();
+        const std::uint32_t hash = HashText(name);
+        const double step = structure.GetStep();
+        double counter = start;
+        while (structure.InRange(counter, end)) {
+            ThrowIfAbortRequested(structure);
+            RunPlan(structure.Body(), structure.BodyPlan(), pending, doc);
+            if (!frame.IsBound()) {
+                counter = frame.Value(0) += step;
+                continue;
+            }
+            // The body may have stored into the counter: count on from what it holds now.
+            const std::optional<double> next = doc.IncrementLocal(name, hash, step);
+            if (!next) throw xCommand(kErrBadArgumentType);
+            counter = *next;
+        }
+    }
+    leave.done = true;
+    frame.Close(doc);
+}
+
+// A counted loop takes its bounds from the pending reals when both are there. The counter
+// of a "for" loop waits in a frame (see SlotFrame) where it can.
 [[gnu::noinline]] void RunCount(const CForProgram& structure, PendingReals& pending,
                                 CDocData& doc) {
     ExecuteAs(structure, doc.NestingDepth(), [&] {
-        if (structure.BindsCounter()) BindFrames(pending, doc);  // before the counter's local
+        const SlotFrame* const around = pending.Frame();
+        const bool waits =
+            structure.BindsCounter() && SlotFrame::CanWait(around ? around->Position() + 1 : 0, 1);
+        if (structure.BindsCounter() && !waits) BindFrames(pending, doc);  // before the counter
         double start = 0.0;
         double end = 0.0;
         if (pending.Count() >= 2) {
@@ -1056,6 +1119,7 @@ template <class Loop>
             pending.Flush(doc);
             std::tie(start, end) = PopLoopBounds();
         }
+        if (waits) return CountInFrame(structure, start, end, pending, doc);
         structure.Count(start, end, ClausesOnTheArea{pending, doc});
     });
 }
