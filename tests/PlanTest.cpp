@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Fixture.h"
+#include "objects/Archive.h"
 #include "programs/Loops.h"
 #include "programs/Plan.h"
 #include "programs/Program.h"
@@ -364,6 +365,28 @@ TEST(PlanTest, TheNestingLimitStopsTheSameStructure) {
     SetEvaluationNestingLimit(before);
     EXPECT_GT(failed, 0);   // the lower limits stop it
     EXPECT_LT(failed, 23);  // the higher ones do not
+}
+
+// A program loaded from its archive runs through plans as the one it was stored from:
+// the counters of its loops are the same names.
+TEST(PlanTest, ALoadedProgramRunsAsItsOriginal) {
+    const auto run = [](const CItem& program) {
+        CDocData doc;
+        doc.ApplyNewDocumentModes();
+        ExecuteProgram(static_cast<const CBaseProgram&>(*program));
+        std::string stack;
+        for (const CItem& item : doc.Stack()) stack += ToUtf8(FullPrecisionText(*item)) + ' ';
+        return stack;
+    };
+    const CItem original = ParseProgram(
+        u"<< 0 1 4 for k k + next 3 -> a << 1 2 for j a j * + next 1 2 start "
+        u"a next >> >>");
+    CArchiveWriter writer;
+    writer.WriteItem(original);
+    CArchiveReader reader(writer.Bytes());
+    const CItem loaded = reader.ReadItem();
+    EXPECT_EQ(run(loaded), run(original));
+    EXPECT_EQ(run(original), "19 3 3 ");
 }
 
 // << 1 -> name body >>, with `body` shared.

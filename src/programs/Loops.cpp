@@ -97,6 +97,11 @@ CForProgram::CForProgram(Kind kind, bool hasStep, double step, Text name, CItemL
       name_(std::move(name)),
       body_(std::move(body)) {
     NestAround(body_);
+    NameCounter();
+}
+
+void CForProgram::NameCounter() {
+    counter_ = {};
     if (kind_ != kStartKind) counter_.Append(Make<CName>(name_, false));
 }
 
@@ -114,8 +119,7 @@ void CForProgram::Load(CArchiveReader& archive, int schema) {
     kind_ = static_cast<Kind>(kind);
     hasStep_ = archive.ReadInt32() != 0;
     name_ = archive.ReadString();
-    counter_ = {};
-    if (kind_ != kStartKind) counter_.Append(Make<CName>(name_, false));
+    NameCounter();
     step_ = schema >= 2 ? archive.ReadDouble() : 1.0;
     // Loops are only ever built with a step; one of 0 would never reach its end.
     if (step_ == 0.0) throw xArchive("a counted loop without a step");

@@ -134,6 +134,8 @@ private:
     void CountPasses(double start, double end, BodyRef body) const;
     void RunStart(double start, double end, BodyRef body) const;
     void RunFor(double start, double end, BodyRef body) const;
+    // Makes Counter() from the kind and the name.
+    void NameCounter();
 
     Kind kind_ = kForKind;
     bool hasStep_ = false;

@@ -707,8 +707,7 @@ template <class Compute, class PutBack = NothingToPutBack>
 
 // A kSlotThenPair step and the two after it on the real of its local, `first`; false,
 // with nothing done, where the second local or the command is not at hand.
-[[gnu::always_inline]] inline bool ApplyToSlotPair(const Step* step, double first,
-                                                   PendingReals& pending, CDocData& doc) {
+inline bool ApplyToSlotPair(const Step* step, double first, PendingReals& pending, CDocData& doc) {
     const Step& operand = step[1];
     const bool literal = operand.kind == StepKind::kRealThenApply2;
     const double* second = literal ? &operand.value : SlotOf(operand, pending);
