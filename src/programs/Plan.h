@@ -2,10 +2,11 @@
 // without going through the stack. A plan knows each item's meaning (a real, a variable,
 // a command on reals, a stack command, `get`, `ift` and `ifte`, a store into a quoted
 // name, "if", "while", "do", a counted loop, "->"; a real or variable with the command
-// that takes it, a list variable with its position and `get`, a quoted name with a
-// position, a real and `put`) and keeps the numbers such items compute in a few pending
-// reals above the stack, which the structures inside the list and the programs it calls
-// by name share, and the reals a "->" binds in a frame of slots until anything may look
+// that takes it, a local with a real or another local and the command, a list variable
+// or local with its position and `get`, a quoted name with a position, a real and `put`)
+// and keeps the numbers such items compute in a few pending reals above the stack, which
+// the structures inside the list and the programs it calls by name share, and the reals
+// a "->" binds and the counter of a "for" loop in frames of slots until anything may look
 // for them by name. A step that needs more reals than are pending takes those of the
 // stack's last levels among them. Anything a plan cannot finish exactly as the item rule
 // would (another object, an error of the command) first puts the pending reals on the
