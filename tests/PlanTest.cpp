@@ -276,6 +276,10 @@ TEST(PlanTest, ProgramsRunTheSameThroughPlansAndItemByItem) {
         "<< 1 2 -> a c << 1 3 for c p drop c next c >> >>",
         "<< iferr 1 3 for k k 2 == if then 1 0 / end next then k end >>",
         "<< 4 -> n << 0 1 n for k 1 k for j k j * + next next n >> >>",
+        // with steps, one the wrong way, a counter named as a global, a counter inside
+        // a loop of the same counter
+        "<< 0 10 1 for k k + -3 step 0 1 2 for k k + 0.5 step 1 0 for k k next >>",
+        "<< 1 3 for x x next x 1 2 for k 1 2 for k k next k next >>",
         // A start loop leaves the locals around waiting; a for loop inside binds them
         "<< 2 -> a << 1 3 start a 1 + 'a' sto a 5 > if then 1 1 for k a next end next a >> >>",
         // Programs and bodies that are one "->" or one "if": the condition pending from
