@@ -705,9 +705,20 @@ template <class Compute, class PutBack = NothingToPutBack>
     return true;
 }
 
+// Forced in line where the build optimizes: left to GCC, the step below became a call,
+// and loops that call programs took some 10 % longer for the layout of RunSteps. Not in an
+// unoptimized build, whose frames keep the locals of every step in line apart, each level
+// of evaluation then needing more of the stack (see kEvaluationLevelBytes).
+#if defined(__OPTIMIZE__)
+#define TARSEL_INLINE_WHEN_OPTIMIZED [[gnu::always_inline]] inline
+#else
+#define TARSEL_INLINE_WHEN_OPTIMIZED inline
+#endif
+
 // A kSlotThenPair step and the two after it on the real of its local, `first`; false,
 // with nothing done, where the second local or the command is not at hand.
-inline bool ApplyToSlotPair(const Step* step, double first, PendingReals& pending, CDocData& doc) {
+TARSEL_INLINE_WHEN_OPTIMIZED bool ApplyToSlotPair(const Step* step, double first,
+                                                  PendingReals& pending, CDocData& doc) {
     const Step& operand = step[1];
     const bool literal = operand.kind == StepKind::kRealThenApply2;
     const double* second = literal ? &operand.value : SlotOf(operand, pending);
