@@ -391,6 +391,8 @@ private:
     }
 
     std::uint32_t commandTable_;
+    // What SlotPairIn asks of the steps, worked out once: a condition asks it on every run
+    // (a test of the steps themselves costs 0.4 to 1.7 % of the programs with conditions).
     bool slotPair_ = false;
     std::uint64_t frames_;  // the number of the frames it was made in (see FramesSlot), or 0
     std::vector<Step> steps_;
@@ -725,6 +727,7 @@ TARSEL_INLINE_WHEN_OPTIMIZED bool ApplyToSlotPair(const Step* step, double first
     return second &&
            ApplyToPair(step[2], first, *second, literal ? operand.object : nullptr, pending, doc);
 }
+#undef TARSEL_INLINE_WHEN_OPTIMIZED
 
 // A variable's real goes pending; a program runs on the pending reals; any other plain
 // value goes on the stack as the item rule puts it there. Other programs, tags and names
@@ -923,8 +926,6 @@ void RunSteps(const CItemList& items, const PlanSlot& slot, PendingReals& pendin
     if (!items.IsEmpty()) RunSteps(items, slot, pending, doc);
 }
 
-// The condition of a structure: the last real pending, else level 1 as PopCondition
-// takes it.
 // The commonest condition of all, a command on a local and a literal real or another
 // local (`n 2 <`, `b 0 >`), taken through its plan `plan` without a run of it: 1 or 0
 // where it holds or not, -1 where the run has to take it. (The run then does it all
@@ -939,6 +940,8 @@ void RunSteps(const CItemList& items, const PlanSlot& slot, PendingReals& pendin
     return pending.Pop() != 0.0 ? 1 : 0;
 }
 
+// The condition of a structure: the last real pending, else level 1 as PopCondition
+// takes it.
 bool TakeCondition(const CItemList& items, const PlanSlot& slot, PendingReals& pending,
                    CDocData& doc) {
     if (const ClausePlan* plan = ClausePlan::SlotPairIn(slot, doc))
