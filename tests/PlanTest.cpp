@@ -1,5 +1,8 @@
 // Programs run through their plans and item by item must be indistinguishable: the same
 // stack, variables and error, also when the break key stops them at any poll.
+#include <atomic>
+#include <chrono>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -102,6 +105,14 @@ private:
             "0 5 ift",
             "a x 9 ifte",
             "1 << 2 3 >> ift",
+            // ift and ifte of program literals: reading and storing the locals around,
+            // failing, calling programs, on a condition that may be no real
+            "<< a 1 + >> ift",
+            "<< x >> << 2 >> ifte",
+            "<< 1 0 / >> << 3 >> ifte",
+            "<< 'a' sto >> << drop c >> ifte",
+            "<< f >> ift",
+            "<< -> c << c c * >> >> << dup >> ifte",
         };
         if (depth >= 3 || Between(0, 9) < 7) return atoms[Pick(atoms.size())];
         const std::string inner = Sequence(depth + 1);
@@ -140,11 +151,32 @@ private:
     std::mt19937& random_;
 };
 
+// A stop that the user asks for while a program runs: `beep` sets the stop flag, and the
+// poll after it stops. (Unlike StopAfterPolls, whose flag is always set, it lets the
+// steps that take no polls of their own run until then.)
+class StopAtBeep : public Platform {
+public:
+    StopAtBeep() : Platform(flag_) {}
+    bool IsAbortRequested() override { return flag_.exchange(false); }
+    bool Tone(double, std::chrono::milliseconds) override {
+        flag_ = true;
+        return true;
+    }
+
+private:
+    std::atomic<bool> flag_{false};
+};
+
+// The polls of a run that no stop ends.
+constexpr int kRunToTheEnd = 1000000;
+
 // What a run of `program` leaves, in a document of its own: the error, the stack, the
 // variables, written at full precision. `asLine` runs its items as an entry line instead:
 // the line's own plan runs them where a structure stands at its top, the item rule does
-// otherwise (and a failed line gives the stack back).
-std::string Outcome(const std::string& program, bool plans, int polls, bool asLine = false) {
+// otherwise (and a failed line gives the stack back). The break key stops the run at the
+// poll numbered `polls`, or else `platform` runs it (the headless one where null).
+std::string Outcome(const std::string& program, bool plans, int polls, bool asLine = false,
+                    Platform* platform = nullptr) {
     CDocData doc;
     doc.ApplyNewDocumentModes();
     // The variables the pieces use: a real, a list, a string, and programs, one of which
@@ -159,10 +191,12 @@ std::string Outcome(const std::string& program, bool plans, int polls, bool asLi
     doc.Stack().Clear();
 
     SetPlansEnabled(plans);
-    testing::StopAfterPolls platform(polls);
+    testing::StopAfterPolls stopAfterPolls(polls);
+    if (polls < kRunToTheEnd) platform = &stopAfterPolls;
     std::ostringstream outcome;
     {
-        PlatformScope scope(platform);
+        std::optional<PlatformScope> scope;
+        if (platform) scope.emplace(*platform);
         try {
             if (asLine) {
                 ExecuteLine(FromUtf8(program.substr(2, program.size() - 4)));
@@ -287,6 +321,16 @@ TEST(PlanTest, ProgramsRunTheSameThroughPlansAndItemByItem) {
         "<< << if then 5 else 6 end >> 'q' sto 1 q 0 q >>",
         "<< 1 2 -> a b << if a b < then a else b end >> >>",
         "<< << -> a << if a 2 > then a 1 - q a * else 1 end >> >> 'q' sto 5 q >>",
+        // ift and ifte of program literals on a pending condition: the program chosen
+        // reads and stores the locals around it, fails under the command's name, runs
+        // on a condition that is no real, and recurses
+        "<< 0 1 10 for k k 3 mod 0 == << k >> << 0 >> ifte + next >>",
+        "<< 1 5 for k k 2 mod << k 10 * >> ift next >>",
+        "<< 1 -> a << 1 << 7 'a' sto >> ift 0 << 8 >> << a 1 + 'a' sto >> ifte a >> >>",
+        "<< iferr 1 << 5 1 0 / >> << 2 >> ifte then depth end >>",
+        "<< 1 << 1 0 / >> ift >>",
+        "<< \"s\" << 1 >> << 2 >> ifte >>",
+        "<< << -> n << n 0 > << n 1 - q n + >> << 0 >> ifte >> >> 'q' sto 4 q >>",
     };
     std::mt19937 random(20261213);
     ProgramWriter writer(random);
@@ -296,7 +340,7 @@ TEST(PlanTest, ProgramsRunTheSameThroughPlansAndItemByItem) {
     int stopped = 0;
     for (size_t i = 0; i < programs.size(); ++i) {
         // A third of the runs is stopped by the break key; the others run to their end.
-        const int limit = i % 3 == 2 ? polls(random) : 1000000;
+        const int limit = i % 3 == 2 ? polls(random) : kRunToTheEnd;
         const std::string planned = Outcome(programs[i], true, limit);
         ASSERT_EQ(planned, Outcome(programs[i], false, limit)) << programs[i];
         if (planned.starts_with("error 20 ")) ++stopped;
@@ -353,22 +397,43 @@ TEST(PlanTest, StepsTakeTheRealsOfTheStackAsTheirCommandsFindThem) {
 }
 
 // The nesting limit stops a program at the same structure both ways, also at one that a
-// plan runs in line: every limit up to the depth the program reaches.
+// plan runs in line, and at a program that ifte chooses: every limit up to the depth the
+// program reaches.
 TEST(PlanTest, TheNestingLimitStopsTheSameStructure) {
-    const std::string program =
-        "<< << -> n << n 0 > if then n 1 - 'd' rcl eval else 0 if then 1 end end >> >> 'd' "
-        "sto 2 d >>";
-    const int before = EvaluationNestingLimit();
-    int failed = 0;
-    for (int limit = 2; limit <= 24; ++limit) {
-        SetEvaluationNestingLimit(limit);
-        const std::string planned = Outcome(program, true, 1000000);
-        EXPECT_EQ(planned, Outcome(program, false, 1000000)) << "limit " << limit;
-        if (planned.starts_with("error 19 ")) ++failed;
+    for (const std::string program : {
+             "<< << -> n << n 0 > if then n 1 - 'd' rcl eval else 0 if then 1 end end >> >> "
+             "'d' sto 2 d >>",
+             "<< << -> n << n 0 > << n 1 - d >> << 0 << 1 >> ift >> ifte >> >> 'd' sto 2 d >>",
+         }) {
+        const int before = EvaluationNestingLimit();
+        int failed = 0;
+        for (int limit = 2; limit <= 24; ++limit) {
+            SetEvaluationNestingLimit(limit);
+            const std::string planned = Outcome(program, true, kRunToTheEnd);
+            EXPECT_EQ(planned, Outcome(program, false, kRunToTheEnd))
+                << program << " limit " << limit;
+            if (planned.starts_with("error 19 ")) ++failed;
+        }
+        SetEvaluationNestingLimit(before);
+        EXPECT_GT(failed, 0) << program;   // the lower limits stop it
+        EXPECT_LT(failed, 23) << program;  // the higher ones do not
     }
-    SetEvaluationNestingLimit(before);
-    EXPECT_GT(failed, 0);   // the lower limits stop it
-    EXPECT_LT(failed, 23);  // the higher ones do not
+}
+
+// A stop asked for while steps run that take no polls of their own (a program that ifte
+// or ift chooses) stops the run where the ordinary way stops it.
+TEST(PlanTest, AStopAskedForMidwayStopsWhereTheOrdinaryWayDoes) {
+    for (const char* program : {
+             "<< 1 << 440 0 beep 2 3 + >> << 0 >> ifte 4 >>",
+             "<< 0 1 3 for k k << 440 0 beep k >> ift + next >>",
+             "<< 2 -> a << 1 << 440 0 beep >> ift a a * >> >>",
+         }) {
+        StopAtBeep planned;
+        StopAtBeep itemByItem;
+        const std::string outcome = Outcome(program, true, kRunToTheEnd, false, &planned);
+        EXPECT_EQ(outcome, Outcome(program, false, kRunToTheEnd, false, &itemByItem)) << program;
+        EXPECT_TRUE(outcome.starts_with("error 20 ")) << program << ": " << outcome;
+    }
 }
 
 // A program loaded from its archive runs through plans as the one it was stored from:

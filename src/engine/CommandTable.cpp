@@ -261,11 +261,6 @@ const CCommandBase* FindCommand(TextView name) {
     return HasCurrentDoc() ? CurrentDoc().Commands().Find(name) : nullptr;
 }
 
-namespace {
-
-// Called in a handler: the exception being handled fails the command under its name (the
-// floating-point flags cleared), and running out of memory is error 19; any other
-// exception goes on as it is.
 [[noreturn, gnu::noinline]] void FailUnderName(const CCommandBase& command) {
     try {
         throw;
@@ -276,6 +271,8 @@ namespace {
         RaiseOutOfMemory(command.GetName());
     }
 }
+
+namespace {
 
 // What DispatchCommand makes of a failure of a command that RunOnRealsInPlace runs: the
 // arguments leave the stack, then the exception being handled, or else the raised

@@ -234,6 +234,11 @@ template <class PutBack = NothingToPutBack>
     }
 }
 
+// Called in a handler: the exception being handled fails `command` under its name (the
+// floating-point flags cleared), and running out of memory is error 19; any other
+// exception goes on as it is.
+[[noreturn]] void FailUnderName(const CCommandBase& command);
+
 // RunCommand's general path: break poll, depth check, dispatch, floating-point check,
 // result push; errors come out relabelled with the command's name.
 void DispatchCommand(const CCommandBase& command);

@@ -59,7 +59,10 @@ public:
     // The break poll as the calculator takes it, before every command and on every pass of
     // a loop: IsAbortRequested, asked only while the platform's stop flag is set, so that
     // the poll costs a load while no stop is pending.
-    bool PollBreak() { return stopFlag_->load(std::memory_order_relaxed) && IsAbortRequested(); }
+    bool PollBreak() { return StopFlagged() && IsAbortRequested(); }
+    // Whether a poll now might stop: the stop flag is set. Work that skips polls of the
+    // ordinary way does so only while it is not.
+    bool StopFlagged() const { return stopFlag_->load(std::memory_order_relaxed); }
 
     // Locale: characters of numbers and lists, date order, classification of letters.
     virtual LocaleCharacters GetLocaleCharacters();

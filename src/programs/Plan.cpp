@@ -54,6 +54,9 @@ enum class StepKind : std::uint8_t {
     // value, and `put`: a real put into the list, vector or matrix of a variable without
     // any of them reaching the stack (`'b' r c put`).
     kPutThroughName,
+    // A program literal and `ift`, or two program literals and `ifte`, on a pending
+    // condition: the program chosen runs at once, as `eval` would run it.
+    kChooseProgram,
     kDup,  // the stack commands on pending reals
     kDrop,
     kSwap,
@@ -301,6 +304,18 @@ Step StepFor(const CItemList& items, size_t i, const CCommandList& commands,
     return step;
 }
 
+// Whether the steps from `steps[0]` on (`count` of them) are a kChooseProgram step: a
+// program literal and `ift`, or two program literals and `ifte`.
+bool ChoosesProgram(const Step* steps, size_t count) {
+    const auto program = [](const Step& step) {
+        return step.kind == StepKind::kItem && step.object &&
+               step.object->GetClassId() == ClassId::Program;
+    };
+    if (count < 2 || !program(steps[0])) return false;
+    return steps[1].kind == StepKind::kIft ||
+           (count >= 3 && program(steps[1]) && steps[2].kind == StepKind::kIfte);
+}
+
 // Whether `item`, a quoted name, and the three steps from `steps[1]` on are a
 // kPutThroughName step: a name that no frame around binds (a waiting local is no
 // container), then two steps that may give reals, then `put`.
@@ -328,6 +343,9 @@ public:
                 steps_[i].kind = StepKind::kPutThroughName;
                 steps_[i].object = items[i].Get();
             }
+        for (size_t i = 0; i < steps_.size(); ++i)
+            if (ChoosesProgram(&steps_[i], steps_.size() - i))
+                steps_[i].kind = StepKind::kChooseProgram;
         // The steps after the first of a pair or three stay as they are: where these
         // cannot run at once, the first runs on its own and the others follow as ever.
         for (size_t i = 0; i + 2 < steps_.size(); ++i) {
@@ -873,6 +891,31 @@ CItem RealItemOf(const Step& step, const PendingReals& pending, const CDocData& 
     return 4;
 }
 
+void RunProgram(const CProgram& program, PendingReals& pending, CDocData& doc);
+
+// A kChooseProgram step and the one or two after it, at once (2 or 3 items run); 0 where
+// they have to run one by one: without a pending condition, and while a stop is pending,
+// for the break polls that `ift` or `ifte` and `eval` take before the program. The
+// program is one of the list's own items, inside its frames as the list's structures
+// are: it reads their locals where they wait. Its errors come out under the name of the
+// command, as through `eval` from `ifte`.
+[[gnu::noinline]] int ChooseProgram(const Step* step, PendingReals& pending, CDocData& doc) {
+    const bool withElse = step[1].kind != StepKind::kIft;
+    if (pending.Count() == 0 || GetPlatform().StopFlagged()) return 0;
+    const Step& command = step[withElse ? 2 : 1];
+    const bool test = pending.Pop() != 0.0;
+    const CBaseStackObject* const chosen =
+        test ? step->object : (withElse ? step[1].object : nullptr);
+    if (chosen) {
+        try {
+            RunProgram(static_cast<const CProgram&>(*chosen), pending, doc);
+        } catch (...) {
+            FailUnderName(*command.command);
+        }
+    }
+    return withElse ? 3 : 2;
+}
+
 // The break poll of a store step's `sto`, which stops with the name above the value.
 [[gnu::always_inline]] inline void PollStore(const Step& step, PendingReals& pending,
                                              CDocData& doc) {
@@ -1231,7 +1274,7 @@ void RunSteps(const CItemList& items, const PlanSlot& slot, PendingReals& pendin
     static void* const kRun[] = {
         &&item, &&real, &&variable, &&slot, &&apply1, &&apply2, &&realThenApply2,
         &&variableThenApply2, &&slotThenApply2, &&slotThenPair, &&variableThenGet,
-        &&slotThenGet, &&putThroughName,
+        &&slotThenGet, &&putThroughName, &&chooseProgram,
         &&shuffle, &&shuffle, &&shuffle, &&shuffle, &&shuffle, &&shuffle, &&shuffle, &&get,
         &&choose, &&choose, &&store, &&storeSlot, &&runIf, &&runWhile, &&runDo, &&count,
         &&local};
@@ -1259,6 +1302,9 @@ variableThenGet:
     goto item;
 putThroughName:
     if (const int ran = PutThroughName(step, pending, doc)) TARSEL_NEXT(ran);
+    goto item;
+chooseProgram:
+    if (const int ran = ChooseProgram(step, pending, doc)) TARSEL_NEXT(ran);
     goto item;
 slotThenApply2:
     if (const double* value = SlotOf(*step, pending)) {

@@ -3,7 +3,8 @@
 // a command on reals, a stack command, `get`, `ift` and `ifte`, a store into a quoted
 // name, "if", "while", "do", a counted loop, "->"; a real or variable with the command
 // that takes it, a local with a real or another local and the command, a list variable
-// or local with its position and `get`, a quoted name with a position, a real and `put`)
+// or local with its position and `get`, a quoted name with a position, a real and `put`,
+// program literals with the `ift` or `ifte` that chooses one)
 // and keeps the numbers such items compute in a few pending reals above the stack, which
 // the structures inside the list and the programs it calls by name share, and the reals
 // a "->" binds and the counter of a "for" loop in frames of slots until anything may look
@@ -11,7 +12,8 @@
 // stack's last levels among them. Anything a plan cannot finish exactly as the item rule
 // would (another object, an error of the command) first puts the pending reals on the
 // stack and then goes the ordinary way; an error or break request that leaves the plan
-// puts them there as it goes. Results, errors and break polls are the same either way.
+// puts them there as it goes. Results, errors and break polls are the same either way
+// (a step that takes fewer polls than its items would runs only while no stop is pending).
 #pragma once
 
 #include <cstdint>
