@@ -1,9 +1,12 @@
 // The number helpers of the scalar commands against their plain definitions.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfenv>
 #include <cmath>
+#include <cstdint>
 #include <random>
+#include <vector>
 
 #include "commands/ScalarMath.h"
 
@@ -60,6 +63,40 @@ TEST(ScalarMath, CleanupMatchesItsDefinitionForWholeNumbers) {
     }
     EXPECT_EQ(CancellationCleanup(999999999999999.0, 999999999999998.0, 1.0),
               PlainCleanup(999999999999999.0, 999999999999998.0, 1.0));
+}
+
+// The remainder is fmod's to the bit (a zero keeps the dividend's sign), on whole numbers
+// on either side of 2^31, fractions, and what fmod fails on, without raising other error
+// flags than fmod raises.
+TEST(ScalarMath, RemainderIsTheLibrarysFmod) {
+    constexpr int kErrorFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW;
+    const double limit = 2147483648.0;
+    std::vector<double> values = {0.0,   -0.0,      1.0,        -1.0,     2.0,       -2.0,
+                                  3.0,   7.0,       -7.0,       0.5,      -2.5,      1e-300,
+                                  1e300, limit - 1, -limit + 1, limit,    -limit,    limit + 1,
+                                  1e15,  -1e15,     9e15,       INFINITY, -INFINITY, NAN};
+    std::mt19937_64 random(31);
+    std::uniform_int_distribution<std::int64_t> whole(-5000000000, 5000000000);
+    for (int i = 0; i < 600; ++i) {
+        const double value = static_cast<double>(whole(random) >> (i % 33));
+        values.push_back(i % 5 == 0 ? value / 8 : value);  // a fifth with fractions
+    }
+    const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+    for (const double a : values) {
+        for (const double b : values) {
+            std::feclearexcept(FE_ALL_EXCEPT);
+            const double expected = std::fmod(a, b);
+            const int expectedFlags = std::fetestexcept(kErrorFlags);
+            std::feclearexcept(FE_ALL_EXCEPT);
+            const double remainder = Remainder(a, b);
+            ASSERT_EQ(std::fetestexcept(kErrorFlags), expectedFlags) << a << " " << b;
+            if (std::isnan(expected))
+                ASSERT_TRUE(std::isnan(remainder)) << a << " " << b;
+            else
+                ASSERT_EQ(bits(remainder), bits(expected)) << a << " " << b;
+        }
+    }
+    std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 TEST(ScalarMath, HelpersRaiseNoFaultNearTheEndsOfTheRange) {

@@ -97,7 +97,7 @@ double PercentTotal(double a, double b) {
 // The remainder takes the sign of the divisor; a zero divisor leaves a as it is.
 double Modulo(double a, double b) {
     if (b == 0.0) return a;
-    const double r = std::fmod(a, b);
+    const double r = Remainder(a, b);
     if ((r < 0.0 && b > 0.0) || (r > 0.0 && b < 0.0)) return r + b;
     return r;
 }

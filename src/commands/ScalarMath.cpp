@@ -44,6 +44,21 @@ double CancellationCleanup(double p, double q, double r) {
     });
 }
 
+double Remainder(double a, double b) {
+    constexpr double kLimit = 2147483648.0;  // 2^31
+    // Quiet comparisons: `<` on a NaN would raise the invalid flag, which fmod does not.
+    if (std::isless(std::fabs(a), kLimit) && std::isless(std::fabs(b), kLimit)) {
+        const auto i = static_cast<std::int32_t>(a);
+        const auto j = static_cast<std::int32_t>(b);
+        // A whole divisor below 2^31 in magnitude is not 0 here, nor -1 under INT32_MIN.
+        if (i == a && j == b && j != 0) {
+            const std::int32_t r = i % j;  // the sign of the dividend, as fmod's
+            return r != 0 ? static_cast<double>(r) : std::copysign(0.0, a);
+        }
+    }
+    return std::fmod(a, b);
+}
+
 double Nudge(double x) {
     const int e = DecimalExponent(x);
     // Below about 1e-293 the nudge would be a subnormal number; a value that small

@@ -8,6 +8,11 @@ namespace tarsel {
 // the 15th significant digit of the operands (or becomes 0 past that).
 double CancellationCleanup(double p, double q, double r);
 
+// std::fmod(a, b) to the bit, the sign of a zero included. Whole numbers below 2^31, the
+// operands of most remainders in programs (`n 2 mod`), are divided as integers: the
+// library's fmod works through the bits of its operands, several times slower.
+double Remainder(double a, double b);
+
 // One unit of the 15th significant digit of x, with the sign of x (0 for 0 and for
 // magnitudes of 1e28 and above). Added before cutting off a fraction so that a value a
 // hair below a whole number, the usual leftover of decimal arithmetic, counts as whole.
