@@ -2,6 +2,8 @@
 #include <cfenv>
 #include <cmath>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "Fixture.h"
 #include "commands/Families.h"
@@ -12,6 +14,7 @@
 #include "objects/Real.h"
 #include "objects/Strings.h"
 #include "platform/Platform.h"
+#include "programs/Program.h"
 
 namespace tarsel {
 namespace {
@@ -184,6 +187,50 @@ TEST_F(CalculatorTest, FloatingPointFlagsDecideErrors) {
     }
     std::feraiseexcept(FE_INEXACT);
     EXPECT_NO_THROW(CheckFloatingPointStatus());
+}
+
+// Every command that real arguments run through a number function, in place on the stack,
+// answers as its general path does, on reals in and out of the function's domain: the
+// same result (a complex one where a callback continues the function), the same error,
+// and no error flag left behind.
+TEST_F(CalculatorTest, NumberFunctionsAnswerAsTheGeneralPath) {
+    const double values[] = {-8, -1, -0.5, -0.0, 0, 0.5, 1, 2, 3.5, 12, 100, 1e300, -1e300, 1e-300};
+    const auto outcome = [&](const CCommandBase& command, std::vector<double> arguments,
+                             bool general) {
+        doc.Stack().Clear();
+        for (const double argument : arguments) doc.Push(CItem::Real(argument));
+        std::string text;
+        try {
+            if (general)
+                DispatchCommand(command);
+            else
+                RunCommand(command);
+        } catch (const xCommand& error) {
+            text = "error " + std::to_string(error.GetErrorNumber()) + ":";
+        }
+        for (const CItem& item : doc.Stack()) text += ' ' + ToUtf8(FullPrecisionText(*item));
+        EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW | FE_UNDERFLOW), 0)
+            << ToUtf8(command.GetName());
+        return text;
+    };
+    int functions = 0;
+    for (size_t i = 0; i < doc.Commands().Count(); ++i) {
+        const CCommandBase& command = doc.Commands().At(i);
+        if (!command.RealFunction() && !command.RealPairFunction()) continue;
+        ++functions;
+        for (const double a : values) {
+            std::vector<std::vector<double>> cases;
+            if (command.RealFunction())
+                cases.push_back({a});
+            else
+                for (const double b : values) cases.push_back({a, b});
+            for (const auto& arguments : cases)
+                ASSERT_EQ(outcome(command, arguments, false), outcome(command, arguments, true))
+                    << ToUtf8(command.GetName()) << " of " << arguments.front() << ' '
+                    << arguments.back();
+        }
+    }
+    EXPECT_GE(functions, 40);
 }
 
 TEST(ErrorTextTest, LinesAndTexts) {

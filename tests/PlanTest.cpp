@@ -113,6 +113,12 @@ private:
             "<< 'a' sto >> << drop c >> ifte",
             "<< f >> ift",
             "<< -> c << c c * >> >> << dup >> ifte",
+            // number functions that a callback continues into complex numbers, and
+            // rounding
+            "ln",
+            "xroot",
+            "asin",
+            "2 rnd",
         };
         if (depth >= 3 || Between(0, 9) < 7) return atoms[Pick(atoms.size())];
         const std::string inner = Sequence(depth + 1);
@@ -331,6 +337,10 @@ TEST(PlanTest, ProgramsRunTheSameThroughPlansAndItemByItem) {
         "<< 1 << 1 0 / >> ift >>",
         "<< \"s\" << 1 >> << 2 >> ifte >>",
         "<< << -> n << n 0 > << n 1 - q n + >> << 0 >> ifte >> >> 'q' sto 4 q >>",
+        // Number functions with complex answers outside their domain, which the general
+        // path gives after the number function has failed on the locals
+        "<< -0.5 -> a << a 3 xroot a sqrt a ln 2 a ^ a asin >> >>",
+        "<< 2 -> a << a sqrt a 3 ^ a 3 xroot a ln 1.23456 a rnd 1.23456 -2 trnc >> >>",
     };
     std::mt19937 random(20261213);
     ProgramWriter writer(random);
@@ -417,6 +427,23 @@ TEST(PlanTest, TheNestingLimitStopsTheSameStructure) {
         SetEvaluationNestingLimit(before);
         EXPECT_GT(failed, 0) << program;   // the lower limits stop it
         EXPECT_LT(failed, 23) << program;  // the higher ones do not
+    }
+}
+
+// A number function that fails in a plan leaves no error flag behind for the general
+// path of its command, which may compute something else first (xroot the reciprocal of
+// its root): at every depth of the stack, also where the arguments straddle two of its
+// blocks and the command cannot run in place.
+TEST(PlanTest, AFailedNumberFunctionLeavesNoFlagBehind) {
+    CDocData doc;
+    doc.ApplyNewDocumentModes();
+    doc.ResetHistory();
+    for (int depth = 0; depth < 70; ++depth) {
+        doc.Stack().Clear();
+        for (int i = 0; i < depth; ++i) doc.Push(CItem::Real(i));
+        ExecuteLine(u"<< -0.5 -> a << a 3 xroot >> >> eval");
+        ASSERT_EQ(doc.GetLastErrorNumber(), 0) << "depth " << depth;
+        EXPECT_EQ(doc.Level(1)->GetClassId(), ClassId::Complex) << "depth " << depth;
     }
 }
 

@@ -69,6 +69,14 @@ CItem RootOfReals(const CReal& a, const CReal& b) {
     return RealPower(a.Value(), Checked(1.0 / b.Value()));
 }
 
+// The two as number functions, where they have a real answer (see ContinuingPair).
+double PowerValue(double a, double b) {
+    return std::pow(a, b);
+}
+double RootValue(double a, double b) {
+    return std::pow(a, 1.0 / b);
+}
+
 double Invert(double x) {
     return 1.0 / x;
 }
@@ -124,9 +132,9 @@ constexpr CommandImpl kCommands[] = {
     Def<&OfComplexPair<&Product>>("*"),
     DefRealPair<&Over>("/"),
     Def<&OfComplexPair<&Quotient>>("/"),
-    Def<&PowerOfReals>("^"),
+    ContinuingPair(Def<&PowerOfReals>("^"), &PowerValue),
     Def<&OfComplexPair<&Power>>("^"),
-    Def<&RootOfReals>("xroot"),
+    ContinuingPair(Def<&RootOfReals>("xroot"), &RootValue),
     Def<&OfComplexPair<&Root>>("xroot"),
     DefReal<&tarsel::Negate>("neg"),
     Def<&OfComplex<&Negate>>("neg"),
@@ -134,7 +142,7 @@ constexpr CommandImpl kCommands[] = {
     Def<&OfComplex<&Inverse>>("inv"),
     DefReal<&Squared>("sq"),
     Def<&OfComplex<&Square>>("sq"),
-    Def<&WithComplexFallback<&SquareRoot, &Sqrt>>("sqrt"),
+    DefRealOrComplex<&SquareRoot, &Sqrt>("sqrt"),
     Def<&OfComplex<&Sqrt>>("sqrt"),
     DefReal<&Absolute>("abs"),
     Def<&AbsoluteComplex>("abs"),
@@ -148,9 +156,9 @@ constexpr CommandImpl kCommands[] = {
     Def<&OfComplex<&Exp>>("exp"),
     DefReal<&PowerOfTen>("alog"),
     Def<&OfComplex<&TenToThe>>("alog"),
-    Def<&WithComplexFallback<&NaturalLog, &Ln>>("ln"),
+    DefRealOrComplex<&NaturalLog, &Ln>("ln"),
     Def<&OfComplex<&Ln>>("ln"),
-    Def<&WithComplexFallback<&CommonLog, &Log10>>("log"),
+    DefRealOrComplex<&CommonLog, &Log10>("log"),
     Def<&OfComplex<&Log10>>("log"),
 };
 

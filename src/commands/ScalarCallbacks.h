@@ -55,4 +55,22 @@ CItem WithComplexFallback(const CReal& x) {
     return ComplexItem(Complex({x.Value(), 0.0}));
 }
 
+// That overload, with the real function made known to the dispatcher as a number
+// function that its callback continues.
+template <double (*Real)(double), ComplexNumber (*Complex)(ComplexNumber)>
+constexpr CommandImpl DefRealOrComplex(std::string_view name) {
+    CommandImpl impl = Def<&WithComplexFallback<Real, Complex>>(name);
+    impl.overload.real = Real;
+    impl.overload.continued = true;
+    return impl;
+}
+
+// `impl`, a callback on two reals, with `value` made known to the dispatcher as the
+// number function that the callback continues where it fails.
+constexpr CommandImpl ContinuingPair(CommandImpl impl, double (*value)(double, double)) {
+    impl.overload.realPair = value;
+    impl.overload.continued = true;
+    return impl;
+}
+
 }  // namespace tarsel

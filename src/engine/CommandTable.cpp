@@ -125,6 +125,7 @@ void CCommandBase::AddFunction(const Overload& overload) {
         real_ = overload.real;
     else
         realPair_ = overload.realPair;
+    realContinued_ = overload.continued;
 }
 
 const Overload* CCommandBase::ExactOverload(const CBaseStackObject* const* arguments) const {
@@ -299,14 +300,17 @@ namespace {
     }
 }
 
+// A continued number function (see Overload::continued) that fails leaves the command to
+// the general path, with nothing changed: it is polled there, so it is polled here only
+// once it has succeeded.
 template <int N, class Function>
-bool ApplyInPlace(const CCommandBase& command, Function function) {
+bool ApplyInPlace(const CCommandBase& command, Function function, bool continued) {
     CPersistentItemList& stack = CurrentDoc().Stack();
     CItem* const last = stack.OwnedLast(N);
     if (!last) return false;
     for (int a = 0; a < N; ++a)
         if (!last[a] || last[a]->GetClassId() != ClassId::Real) return false;
-    ThrowIfAbortRequested(command);
+    if (!continued) ThrowIfAbortRequested(command);
     double value = 0.0;
     try {
         if constexpr (N == 1)
@@ -314,10 +318,15 @@ bool ApplyInPlace(const CCommandBase& command, Function function) {
         else
             value = function(RealValue(last[0]), RealValue(last[1]));
     } catch (...) {
+        if (continued) return false;
         FailInPlace(command, N);
     }
-    if (RaisedErrorFlags()) [[unlikely]]
-        FailInPlace(command, N);
+    if (RaisedErrorFlags()) [[unlikely]] {
+        if (!continued) FailInPlace(command, N);
+        ClearFloatingPointStatus();
+        return false;
+    }
+    if (continued) ThrowIfAbortRequested(command);
     if (last[0]->RefCount() == 1) {
         static_cast<CReal*>(last[0].MakeUnique())->SetValue(value);
     } else if (N == 2 && last[N - 1]->RefCount() == 1) {
@@ -333,7 +342,8 @@ bool ApplyInPlace(const CCommandBase& command, Function function) {
 }  // namespace
 
 bool CCommandBase::ApplyOnRealsInPlace() const {
-    return real_ ? ApplyInPlace<1>(*this, real_) : ApplyInPlace<2>(*this, realPair_);
+    return real_ ? ApplyInPlace<1>(*this, real_, realContinued_)
+                 : ApplyInPlace<2>(*this, realPair_, realContinued_);
 }
 
 void DispatchCommand(const CCommandBase& command) {

@@ -72,6 +72,10 @@ struct Overload {
     // nothing else: that number function, which RunOnRealsInPlace applies directly.
     double (*real)(double) = nullptr;
     double (*realPair)(double, double) = nullptr;
+    // The number function answers only where it raises no error flag and throws nothing:
+    // elsewhere (a negative square root, say) the overload's callback gives what it
+    // continues into, and that is the command's answer.
+    bool continued = false;
 };
 
 template <class T>
@@ -148,6 +152,8 @@ public:
     bool RunOnRealsInPlace() const { return (real_ || realPair_) && ApplyOnRealsInPlace(); }
     // The number function that real arguments choose, when it is one (of one argument or
     // of two, by the arity); null otherwise.
+    // (A number function that fails may be continued by its callback, see
+    // Overload::continued: only the general path tells a failure of the command.)
     double (*RealFunction() const)(double) { return real_; }
     double (*RealPairFunction() const)(double, double) { return realPair_; }
 
@@ -176,6 +182,7 @@ private:
     // The number function of the overload that real arguments choose, when it is one.
     double (*real_)(double) = nullptr;
     double (*realPair_)(double, double) = nullptr;
+    bool realContinued_ = false;
 };
 
 class CCommandList {

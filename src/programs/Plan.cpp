@@ -618,6 +618,14 @@ private:
     CDocData& doc_;
 };
 
+// A number function that failed: the error flags it raised are cleared, so that the
+// ordinary way starts as the function did. (What it computes first may be another
+// function: the callback that continues the number function, see Overload::continued.)
+[[gnu::noinline]] bool Declined() {
+    if (RaisedErrorFlags()) ClearFloatingPointStatus();
+    return false;
+}
+
 // A number function applied as RunOnRealsInPlace applies it, its break poll taken after
 // it (the function changes nothing, so no one can tell) and only when it succeeds: where
 // it fails, the ordinary way computes it again, takes the poll and fails as the command
@@ -629,10 +637,10 @@ template <class Compute, class PutBack = NothingToPutBack>
     try {
         value = compute();
     } catch (...) {
-        return false;
+        return Declined();
     }
     if (RaisedErrorFlags()) [[unlikely]]
-        return false;
+        return Declined();
     ThrowIfAbortRequested(*step.command, putBack);
     return true;
 }
