@@ -34,8 +34,8 @@ static_assert(kCalculationStackSize <= UINT_MAX, "QThread::setStackSize takes an
 
 // Stack bytes that one level of evaluation takes at most in this kind of build: the
 // worst recursion that tarsel-nesting-stack (tools/NestingStack.cpp) finds, rounded up
-// to a power of two (GCC 12 measured 1471 bytes optimized, 4480 without optimization,
-// 7408 with AddressSanitizer: unoptimized frames are more than twice as large, as the
+// to a power of two (GCC 12 measured 1471 bytes optimized, 4496 without optimization,
+// 7424 with AddressSanitizer: unoptimized frames are more than twice as large, as the
 // steps a plan runs in line keep their locals apart, and the sanitizer puts red zones
 // around locals). Measure again after changing how programs run programs.
 #if defined(TARSEL_ADDRESS_SANITIZER)
