@@ -1,8 +1,10 @@
 // The number helpers of the scalar commands against their plain definitions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfenv>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -132,6 +134,36 @@ TEST(ScalarMath, RoundAtPlaceAgreesAcrossTheWideRangeBoundary) {
     EXPECT_DOUBLE_EQ(RoundAtPlace(9.87654e305, -302, true), 9.877e305);
     EXPECT_DOUBLE_EQ(RoundAtPlace(-9.87654e305, -302, false), -9.877e305);
     EXPECT_EQ(RoundAtPlace(-2.55, 1, false), -2.6);
+}
+
+// 10^n as the library's pow gives it at run time, the exponent hidden from the compiler,
+// which would fold it correctly rounded.
+double PowerOfTen(int n) {
+    volatile int hidden = n;
+    return std::pow(10.0, static_cast<int>(hidden));
+}
+
+// Inside the plain double range both are their definitions with the library's pow, to
+// the bit: at every decimal place, for values of every magnitude.
+TEST(ScalarMath, NudgeAndRoundingAreTheirDefinitionsWithPow) {
+    std::mt19937_64 random(12);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    for (int e = DBL_MIN_10_EXP + 14; e < 28; ++e) {
+        const double x = mantissa(random) * std::pow(10.0, e);
+        const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(x))));
+        if (x == 0.0 || exponent - 14 < DBL_MIN_10_EXP || exponent >= 28) continue;
+        ASSERT_EQ(Nudge(x), std::copysign(PowerOfTen(exponent - 14), x)) << x;
+    }
+    for (int n = DBL_MIN_10_EXP; n <= DBL_MAX_10_EXP; ++n) {
+        for (int i = 0; i < 4; ++i) {
+            // a * 10^n well inside the range, as the plain steps need
+            const double a = mantissa(random) * std::pow(10.0, std::clamp(-n, -300, 300) + i - 2);
+            const double scale = PowerOfTen(n);
+            ASSERT_EQ(RoundAtPlace(a, n, true), std::floor(a * scale + 0.5) / scale)
+                << a << " " << n;
+            ASSERT_EQ(RoundAtPlace(a, n, false), std::floor(a * scale) / scale) << a << " " << n;
+        }
+    }
 }
 
 TEST(ScalarMath, GammaSeriesValues) {

@@ -1,6 +1,7 @@
 #include "commands/ScalarMath.h"
 
 #include <algorithm>
+#include <array>
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
@@ -59,12 +60,38 @@ double Remainder(double a, double b) {
     return std::fmod(a, b);
 }
 
+namespace {
+
+// std::pow(10.0, n) as the library computes it at run time: the exponent is hidden from
+// the compiler, which would fold the powers of constants correctly rounded, and the
+// library's differ from those in a few places (10^23 and 10^210 by one unit in the last
+// place).
+double LibraryPowerOfTen(int n) {
+    volatile int hidden = n;
+    return std::pow(10.0, static_cast<int>(hidden));
+}
+
+// std::pow(10.0, n) for the exponents of normal doubles (DBL_MIN_10_EXP to
+// DBL_MAX_10_EXP, where it raises no error flag), worked out once: the library's pow was
+// half the time of a whole part, and much of a rounding.
+double PowerOfTen(int n) {
+    static const auto kPowers = [] {
+        std::array<double, DBL_MAX_10_EXP - DBL_MIN_10_EXP + 1> powers{};
+        for (size_t i = 0; i < powers.size(); ++i)
+            powers[i] = LibraryPowerOfTen(DBL_MIN_10_EXP + static_cast<int>(i));
+        return powers;
+    }();
+    return kPowers[static_cast<size_t>(n - DBL_MIN_10_EXP)];
+}
+
+}  // namespace
+
 double Nudge(double x) {
     const int e = DecimalExponent(x);
     // Below about 1e-293 the nudge would be a subnormal number; a value that small
     // cannot be nudged to another whole number, so its parts stand as they are.
     if (x == 0.0 || e >= 28 || e - 14 < DBL_MIN_10_EXP) return 0.0;
-    return std::copysign(std::pow(10.0, e - 14), x);
+    return std::copysign(PowerOfTen(e - 14), x);
 }
 
 namespace {
@@ -85,7 +112,7 @@ double RoundAtPlace(double a, int n, bool halfUp) {
                        (a == 0.0 || (std::fabs(a) >= DBL_MIN && scaledExponent >= DBL_MIN_10_EXP &&
                                      scaledExponent < DBL_MAX_10_EXP));
     if (plain) {
-        const double scale = std::pow(10.0, n);
+        const double scale = PowerOfTen(n);
         return FloorOf(a * scale, halfUp) / scale;
     }
     // 10^n or a * 10^n is beyond the normal double range (operands near either end of
