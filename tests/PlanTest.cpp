@@ -119,6 +119,9 @@ private:
             "xroot",
             "asin",
             "2 rnd",
+            // a real appended to a list variable through its name
+            "L x + 'L' sto",
+            "L 5 + 'L' sto",
         };
         if (depth >= 3 || Between(0, 9) < 7) return atoms[Pick(atoms.size())];
         const std::string inner = Sequence(depth + 1);
@@ -341,6 +344,14 @@ TEST(PlanTest, ProgramsRunTheSameThroughPlansAndItemByItem) {
         // path gives after the number function has failed on the locals
         "<< -0.5 -> a << a 3 xroot a sqrt a ln 2 a ^ a asin >> >>",
         "<< 2 -> a << a sqrt a 3 ^ a 3 xroot a ln 1.23456 a rnd 1.23456 -2 trnc >> >>",
+        // A real appended to the list of a variable through its name, in place once the
+        // list is the variable's own: a literal, a local, a variable's real, a string
+        // (the ordinary way), a variable that holds a real, and a local of the caller
+        // whose list the program's text shares at first
+        "<< L 7 + 'L' sto 1 3 for k L k + 'L' sto L x + 'L' sto next L >>",
+        "<< L s + 'L' sto x 1 + 'x' sto L x >>",
+        "<< { 1 } -> L << << L 5 + 'L' sto L 6 + 'L' sto >> eval L >> L >>",
+        "<< { 1 } -> L << L 2 + 'L' sto << 1 -> a << L 5 + 'L' sto L >> >> eval L >> >>",
     };
     std::mt19937 random(20261213);
     ProgramWriter writer(random);
@@ -454,6 +465,7 @@ TEST(PlanTest, AStopAskedForMidwayStopsWhereTheOrdinaryWayDoes) {
              "<< 1 << 440 0 beep 2 3 + >> << 0 >> ifte 4 >>",
              "<< 0 1 3 for k k << 440 0 beep k >> ift + next >>",
              "<< 2 -> a << 1 << 440 0 beep >> ift a a * >> >>",
+             "<< 1 3 for k L k + 'L' sto k 2 == << 440 0 beep >> ift next L >>",
          }) {
         StopAtBeep planned;
         StopAtBeep itemByItem;

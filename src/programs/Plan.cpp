@@ -54,6 +54,11 @@ enum class StepKind : std::uint8_t {
     // value, and `put`: a real put into the list, vector or matrix of a variable without
     // any of them reaching the stack (`'b' r c put`).
     kPutThroughName,
+    // A variable, a kRealThenApply2, kVariableThenApply2 or kSlotThenApply2 step of `+`,
+    // and a kStore step into that variable: a real appended to the variable's list, in
+    // place where nothing else holds the list (`L k + 'L' sto`, in a loop in proportion
+    // to the elements instead of their square).
+    kAppendThroughName,
     // A program literal and `ift`, or two program literals and `ifte`, on a pending
     // condition: the program chosen runs at once, as `eval` would run it.
     kChooseProgram,
@@ -304,6 +309,19 @@ Step StepFor(const CItemList& items, size_t i, const CCommandList& commands,
     return step;
 }
 
+// Whether the steps from `steps[0]` on (`count` of them) are a kAppendThroughName step:
+// a variable (no local of a frame around, which holds no list), a real with `+`, and a
+// store into the same name.
+bool AppendsThroughName(const Step* steps, size_t count) {
+    if (count < 4 || steps[0].kind != StepKind::kVariable || steps[3].kind != StepKind::kStore ||
+        steps[0].Name().GetText() != steps[3].Name().GetText())
+        return false;
+    const StepKind real = steps[1].kind;
+    return (real == StepKind::kRealThenApply2 || real == StepKind::kVariableThenApply2 ||
+            real == StepKind::kSlotThenApply2) &&
+           steps[2].command->GetName() == u"+";
+}
+
 // Whether the steps from `steps[0]` on (`count` of them) are a kChooseProgram step: a
 // program literal and `ift`, or two program literals and `ifte`.
 bool ChoosesProgram(const Step* steps, size_t count) {
@@ -370,6 +388,9 @@ public:
                 (next == StepKind::kRealThenApply2 || next == StepKind::kSlotThenApply2))
                 steps_[i].kind = StepKind::kSlotThenPair;
         }
+        for (size_t i = 0; i < steps_.size(); ++i)
+            if (AppendsThroughName(&steps_[i], steps_.size() - i))
+                steps_[i].kind = StepKind::kAppendThroughName;
         slotPair_ = steps_.size() == 3 && steps_[0].kind == StepKind::kSlotThenPair;
     }
 
@@ -899,6 +920,31 @@ CItem RealItemOf(const Step& step, const PendingReals& pending, const CDocData& 
     return 4;
 }
 
+// A kAppendThroughName step and the four items after it, at once (5 items run); 0 where
+// they have to run one by one: the variable holds no list of its own (one that an undo
+// snapshot shares, say, which the ordinary way copies), the real is none, or a stop is
+// pending (for the break polls of `+` and `sto`, which change nothing before they poll).
+[[gnu::noinline]] int AppendThroughName(const Step* step, PendingReals& pending, CDocData& doc) {
+    if (GetPlatform().StopFlagged()) return 0;
+    const CName& name = step->Name();
+    BindForLocalFurtherOut(name, pending, doc);
+    const auto* list = As<CObjectList>(doc.ValueToChange(name));
+    if (!list) return 0;
+    Step real = step[1];  // its own kind, without the `+` it was joined with
+    real.kind = real.kind == StepKind::kRealThenApply2       ? StepKind::kReal
+                : real.kind == StepKind::kVariableThenApply2 ? StepKind::kVariable
+                                                             : StepKind::kSlot;
+    CItem element = RealItemOf(real, pending, doc);
+    if (!element) return 0;
+    try {
+        const auto append = [&](CObjectList& own) { own.Append(std::move(element)); };
+        doc.StoreVariable(name, Changed(*list, append));
+    } catch (const std::bad_alloc&) {
+        RaiseOutOfMemory(step[2].command->GetName());
+    }
+    return 5;
+}
+
 void RunProgram(const CProgram& program, PendingReals& pending, CDocData& doc);
 
 // A kChooseProgram step and the one or two after it, at once (2 or 3 items run); 0 where
@@ -1282,7 +1328,7 @@ void RunSteps(const CItemList& items, const PlanSlot& slot, PendingReals& pendin
     static void* const kRun[] = {
         &&item, &&real, &&variable, &&slot, &&apply1, &&apply2, &&realThenApply2,
         &&variableThenApply2, &&slotThenApply2, &&slotThenPair, &&variableThenGet,
-        &&slotThenGet, &&putThroughName, &&chooseProgram,
+        &&slotThenGet, &&putThroughName, &&appendThroughName, &&chooseProgram,
         &&shuffle, &&shuffle, &&shuffle, &&shuffle, &&shuffle, &&shuffle, &&shuffle, &&get,
         &&choose, &&choose, &&store, &&storeSlot, &&runIf, &&runWhile, &&runDo, &&count,
         &&local};
@@ -1311,6 +1357,9 @@ variableThenGet:
 putThroughName:
     if (const int ran = PutThroughName(step, pending, doc)) TARSEL_NEXT(ran);
     goto item;
+appendThroughName:
+    if (const int ran = AppendThroughName(step, pending, doc)) TARSEL_NEXT(ran);
+    goto variable;
 chooseProgram:
     if (const int ran = ChooseProgram(step, pending, doc)) TARSEL_NEXT(ran);
     goto item;

@@ -4,7 +4,8 @@
 // name, "if", "while", "do", a counted loop, "->"; a real or variable with the command
 // that takes it, a local with a real or another local and the command, a list variable
 // or local with its position and `get`, a quoted name with a position, a real and `put`,
-// program literals with the `ift` or `ifte` that chooses one)
+// a list variable, a real, `+` and a store back into it, program literals with the `ift`
+// or `ifte` that chooses one)
 // and keeps the numbers such items compute in a few pending reals above the stack, which
 // the structures inside the list and the programs it calls by name share, and the reals
 // a "->" binds and the counter of a "for" loop in frames of slots until anything may look
