@@ -65,6 +65,10 @@ double TruthValue(bool value) {
 double RealEqual(double a, double b) {
     return TruthValue(a == b);
 }
+// `<>` of two reals: `==` and `not` on them.
+double RealNotEqual(double a, double b) {
+    return TruthValue(!(a == b));
+}
 double RealLess(double a, double b) {
     return TruthValue(a < b);
 }
@@ -118,12 +122,21 @@ constexpr CommandImpl EqualOfAny() {
     return impl;
 }
 
+// `<>` on two reals is RealNotEqual at once, a command with a break poll of its own,
+// rather than a program of two more commands with theirs: with no stop pending, which is
+// all that a poll tells, the two are the same.
+constexpr CommandImpl NotEqualOfAny() {
+    CommandImpl impl = Def<&NotEqual>("<>");
+    impl.overload.realPair = &RealNotEqual;
+    return impl;
+}
+
 constexpr CommandImpl kCommands[] = {
     Def<&Equal<CTag, CTag>>("=="),
     Def<&Equal<CTag, CBaseStackObject>>("=="),
     Def<&Equal<CBaseStackObject, CTag>>("=="),
     EqualOfAny(),
-    Def<&NotEqual>("<>"),
+    NotEqualOfAny(),
     DefRealPair<&RealLess>("<"),
     Def<&Less<CInteger>>("<"),
     Def<&Less<CCharString>>("<"),
