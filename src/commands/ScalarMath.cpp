@@ -51,7 +51,8 @@ double Remainder(double a, double b) {
     if (std::isless(std::fabs(a), kLimit) && std::isless(std::fabs(b), kLimit)) {
         const auto i = static_cast<std::int32_t>(a);
         const auto j = static_cast<std::int32_t>(b);
-        // A whole divisor below 2^31 in magnitude is not 0 here, nor -1 under INT32_MIN.
+        // A zero divisor is fmod's (NaN and the invalid flag); the dividend is above
+        // INT32_MIN, so that -1 cannot overflow the division.
         if (i == a && j == b && j != 0) {
             const std::int32_t r = i % j;  // the sign of the dividend, as fmod's
             return r != 0 ? static_cast<double>(r) : std::copysign(0.0, a);

@@ -318,8 +318,9 @@ bool ApplyInPlace(const CCommandBase& command, Function function, bool continued
         else
             value = function(RealValue(last[0]), RealValue(last[1]));
     } catch (...) {
-        if (continued) return false;
-        FailInPlace(command, N);
+        if (!continued) FailInPlace(command, N);
+        ClearFloatingPointStatus();  // what the function raised before it threw
+        return false;
     }
     if (RaisedErrorFlags()) [[unlikely]] {
         if (!continued) FailInPlace(command, N);
