@@ -69,7 +69,7 @@ CItem RootOfReals(const CReal& a, const CReal& b) {
     return RealPower(a.Value(), Checked(1.0 / b.Value()));
 }
 
-// The two as number functions, where they have a real answer (see ContinuingPair).
+// The two as number functions, where they have a real answer (see Continuing).
 double PowerValue(double a, double b) {
     return std::pow(a, b);
 }
@@ -132,9 +132,9 @@ constexpr CommandImpl kCommands[] = {
     Def<&OfComplexPair<&Product>>("*"),
     DefRealPair<&Over>("/"),
     Def<&OfComplexPair<&Quotient>>("/"),
-    ContinuingPair(Def<&PowerOfReals>("^"), &PowerValue),
+    Continuing(Def<&PowerOfReals>("^"), &PowerValue),
     Def<&OfComplexPair<&Power>>("^"),
-    ContinuingPair(Def<&RootOfReals>("xroot"), &RootValue),
+    Continuing(Def<&RootOfReals>("xroot"), &RootValue),
     Def<&OfComplexPair<&Root>>("xroot"),
     DefReal<&tarsel::Negate>("neg"),
     Def<&OfComplex<&Negate>>("neg"),

@@ -55,22 +55,23 @@ CItem WithComplexFallback(const CReal& x) {
     return ComplexItem(Complex({x.Value(), 0.0}));
 }
 
-// That overload, with the real function made known to the dispatcher as a number
-// function that its callback continues.
-template <double (*Real)(double), ComplexNumber (*Complex)(ComplexNumber)>
-constexpr CommandImpl DefRealOrComplex(std::string_view name) {
-    CommandImpl impl = Def<&WithComplexFallback<Real, Complex>>(name);
-    impl.overload.real = Real;
+// `impl`, a callback on real arguments, with `value` made known to the dispatcher as the
+// number function that the callback continues where it fails.
+constexpr CommandImpl Continuing(CommandImpl impl, double (*value)(double)) {
+    impl.overload.real = value;
+    impl.overload.continued = true;
+    return impl;
+}
+constexpr CommandImpl Continuing(CommandImpl impl, double (*value)(double, double)) {
+    impl.overload.realPair = value;
     impl.overload.continued = true;
     return impl;
 }
 
-// `impl`, a callback on two reals, with `value` made known to the dispatcher as the
-// number function that the callback continues where it fails.
-constexpr CommandImpl ContinuingPair(CommandImpl impl, double (*value)(double, double)) {
-    impl.overload.realPair = value;
-    impl.overload.continued = true;
-    return impl;
+// The overload of WithComplexFallback, its real function a number function it continues.
+template <double (*Real)(double), ComplexNumber (*Complex)(ComplexNumber)>
+constexpr CommandImpl DefRealOrComplex(std::string_view name) {
+    return Continuing(Def<&WithComplexFallback<Real, Complex>>(name), Real);
 }
 
 }  // namespace tarsel

@@ -72,10 +72,11 @@ double LibraryPowerOfTen(int n) {
     return std::pow(10.0, static_cast<int>(hidden));
 }
 
-// std::pow(10.0, n) for the exponents of normal doubles (DBL_MIN_10_EXP to
-// DBL_MAX_10_EXP, where it raises no error flag), worked out once: the library's pow was
-// half the time of a whole part, and much of a rounding.
-double PowerOfTen(int n) {
+// The scale of decimal place n, std::pow(10.0, n), for the exponents of normal doubles
+// (DBL_MIN_10_EXP to DBL_MAX_10_EXP, where it raises no error flag), worked out once: the
+// library's pow was half the time of a whole part, and much of a rounding. (`alog` takes
+// any real, and its own pow.)
+double DecimalScale(int n) {
     static const auto kPowers = [] {
         std::array<double, DBL_MAX_10_EXP - DBL_MIN_10_EXP + 1> powers{};
         for (size_t i = 0; i < powers.size(); ++i)
@@ -92,7 +93,7 @@ double Nudge(double x) {
     // Below about 1e-293 the nudge would be a subnormal number; a value that small
     // cannot be nudged to another whole number, so its parts stand as they are.
     if (x == 0.0 || e >= 28 || e - 14 < DBL_MIN_10_EXP) return 0.0;
-    return std::copysign(PowerOfTen(e - 14), x);
+    return std::copysign(DecimalScale(e - 14), x);
 }
 
 namespace {
@@ -113,7 +114,7 @@ double RoundAtPlace(double a, int n, bool halfUp) {
                        (a == 0.0 || (std::fabs(a) >= DBL_MIN && scaledExponent >= DBL_MIN_10_EXP &&
                                      scaledExponent < DBL_MAX_10_EXP));
     if (plain) {
-        const double scale = PowerOfTen(n);
+        const double scale = DecimalScale(n);
         return FloorOf(a * scale, halfUp) / scale;
     }
     // 10^n or a * 10^n is beyond the normal double range (operands near either end of

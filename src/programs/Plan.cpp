@@ -309,17 +309,29 @@ Step StepFor(const CItemList& items, size_t i, const CCommandList& commands,
     return step;
 }
 
+// The steps that take the kApply2 step after them at once: their kind alone, and joined.
+constexpr std::pair<StepKind, StepKind> kThenApply2[] = {
+    {StepKind::kReal, StepKind::kRealThenApply2},
+    {StepKind::kVariable, StepKind::kVariableThenApply2},
+    {StepKind::kSlot, StepKind::kSlotThenApply2},
+};
+
+// The kind of a step joined with the kApply2 step after it, as it was alone; kItem for a
+// kind that is no such step.
+StepKind KindAlone(StepKind joined) {
+    for (const auto& [alone, then] : kThenApply2)
+        if (joined == then) return alone;
+    return StepKind::kItem;
+}
+
 // Whether the steps from `steps[0]` on (`count` of them) are a kAppendThroughName step:
 // a variable (no local of a frame around, which holds no list), a real with `+`, and a
 // store into the same name.
 bool AppendsThroughName(const Step* steps, size_t count) {
-    if (count < 4 || steps[0].kind != StepKind::kVariable || steps[3].kind != StepKind::kStore ||
-        steps[0].Name().GetText() != steps[3].Name().GetText())
-        return false;
-    const StepKind real = steps[1].kind;
-    return (real == StepKind::kRealThenApply2 || real == StepKind::kVariableThenApply2 ||
-            real == StepKind::kSlotThenApply2) &&
-           steps[2].command->GetName() == u"+";
+    return count >= 4 && steps[0].kind == StepKind::kVariable &&
+           steps[3].kind == StepKind::kStore &&
+           steps[0].Name().GetText() == steps[3].Name().GetText() &&
+           KindAlone(steps[1].kind) != StepKind::kItem && steps[2].command->GetName() == u"+";
 }
 
 // Whether the steps from `steps[0]` on (`count` of them) are a kChooseProgram step: a
@@ -377,10 +389,8 @@ public:
         }
         for (size_t i = 0; i + 1 < steps_.size(); ++i) {
             if (steps_[i + 1].kind != StepKind::kApply2) continue;
-            if (steps_[i].kind == StepKind::kReal) steps_[i].kind = StepKind::kRealThenApply2;
-            if (steps_[i].kind == StepKind::kVariable)
-                steps_[i].kind = StepKind::kVariableThenApply2;
-            if (steps_[i].kind == StepKind::kSlot) steps_[i].kind = StepKind::kSlotThenApply2;
+            for (const auto& [alone, joined] : kThenApply2)
+                if (steps_[i].kind == alone) steps_[i].kind = joined;
         }
         for (size_t i = 0; i + 1 < steps_.size(); ++i) {
             const StepKind next = steps_[i + 1].kind;
@@ -931,9 +941,7 @@ CItem RealItemOf(const Step& step, const PendingReals& pending, const CDocData& 
     const auto* list = As<CObjectList>(doc.ValueToChange(name));
     if (!list) return 0;
     Step real = step[1];  // its own kind, without the `+` it was joined with
-    real.kind = real.kind == StepKind::kRealThenApply2       ? StepKind::kReal
-                : real.kind == StepKind::kVariableThenApply2 ? StepKind::kVariable
-                                                             : StepKind::kSlot;
+    real.kind = KindAlone(real.kind);
     CItem element = RealItemOf(real, pending, doc);
     if (!element) return 0;
     try {
@@ -944,8 +952,6 @@ CItem RealItemOf(const Step& step, const PendingReals& pending, const CDocData& 
     }
     return 5;
 }
-
-void RunProgram(const CProgram& program, PendingReals& pending, CDocData& doc);
 
 // A kChooseProgram step and the one or two after it, at once (2 or 3 items run); 0 where
 // they have to run one by one: without a pending condition, and while a stop is pending,
