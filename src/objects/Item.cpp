@@ -5,6 +5,9 @@
 #include <new>
 
 #include "engine/Error.h"
+#include "objects/Array.h"
+#include "objects/Complex.h"
+#include "objects/Integer.h"
 #include "objects/Real.h"
 #include "objects/Strings.h"
 
@@ -169,15 +172,34 @@ std::vector<CBaseStackObject*>* g_pending = nullptr;
     g_draining = false;
 }
 
+template <class T>
+void DeleteLeaf(CBaseStackObject* object) {
+    delete static_cast<T*>(object);
+}
+
+// The objects that hold no handles to queue, by class: the numbers and strings that
+// come and go with nearly every command, and the arrays of reals.
+constexpr auto kLeafDeleters = [] {
+    std::array<void (*)(CBaseStackObject*), kClassIdCount> deleters{};
+    deleters[static_cast<size_t>(ClassId::Complex)] = &DeleteLeaf<CComplex>;
+    deleters[static_cast<size_t>(ClassId::CharString)] = &DeleteLeaf<CCharString>;
+    deleters[static_cast<size_t>(ClassId::Integer)] = &DeleteLeaf<CInteger>;
+    deleters[static_cast<size_t>(ClassId::Vector)] = &DeleteLeaf<CVector>;
+    deleters[static_cast<size_t>(ClassId::Matrix)] = &DeleteLeaf<CMatrix>;
+    return deleters;
+}();
+
 }  // namespace
 
 void CItem::Destroy(CBaseStackObject* object) {
-    // Reals come and go with nearly every command; they hold no handles to queue.
-    if (object->GetClassId() == ClassId::Real) {
+    const ClassId id = object->GetClassId();
+    if (id == ClassId::Real) {  // the commonest, tested first
         delete static_cast<CReal*>(object);
-        return;
+    } else if (const auto deleteLeaf = kLeafDeleters[static_cast<size_t>(id)]) {
+        deleteLeaf(object);
+    } else {
+        DestroyComposite(object);
     }
-    DestroyComposite(object);
 }
 
 void CItem::CloneShared() {
