@@ -113,7 +113,7 @@ private:
     }
 
     void PollForAbort() {
-        if (++computed_ % kMinorsPerPoll == 0 && GetPlatform().PollBreak())
+        if (++computed_ % kMinorsPerPoll == 0 && PollBreak())
             throw xCommand(kErrUserAbort);
     }
 

@@ -235,7 +235,7 @@ struct NothingToPutBack {
 template <class PutBack = NothingToPutBack>
 [[gnu::always_inline]] inline void ThrowIfAbortRequested(const CCommandBase& command,
                                                          PutBack putBack = {}) {
-    if (GetPlatform().PollBreak()) [[unlikely]] {
+    if (PollBreak()) [[unlikely]] {
         putBack();
         throw xCommand(kErrUserAbort, command.GetName());
     }

@@ -62,9 +62,12 @@ unsigned DayOfWeek(const LocalTime& time) {
 }
 
 Platform* detail::g_installedPlatform = &g_headless;
+// The headless platform's flag (see HeadlessPlatform), constant-initialized as it is.
+constinit const std::atomic<bool>* detail::g_installedStopFlag = &g_abortRequested;
 
 void SetPlatform(Platform* platform) {
     detail::g_installedPlatform = platform ? platform : &g_headless;
+    detail::g_installedStopFlag = &detail::g_installedPlatform->StopFlag();
 }
 
 void LoadLocaleCharacters() {

@@ -56,13 +56,8 @@ public:
     virtual bool IsAbortRequested();
     // Whether a stop is asked for, without taking the request: what Sleep watches.
     virtual bool IsStopPending();
-    // The break poll as the calculator takes it, before every command and on every pass of
-    // a loop: IsAbortRequested, asked only while the platform's stop flag is set, so that
-    // the poll costs a load while no stop is pending.
-    bool PollBreak() { return StopFlagged() && IsAbortRequested(); }
-    // Whether a poll now might stop: the stop flag is set. Work that skips polls of the
-    // ordinary way does so only while it is not.
-    bool StopFlagged() const { return stopFlag_->load(std::memory_order_relaxed); }
+    // The flag that is set whenever a poll might stop (see PollBreak).
+    const std::atomic<bool>& StopFlag() const { return *stopFlag_; }
 
     // Locale: characters of numbers and lists, date order, classification of letters.
     virtual LocaleCharacters GetLocaleCharacters();
@@ -104,15 +99,30 @@ private:
 };
 
 namespace detail {
-// Never null: the headless default until a front end installs its own. Every command
-// polls through it, so the lookup is a plain load.
+// Never null: the headless default until a front end installs its own.
 extern Platform* g_installedPlatform;
+// Its stop flag, kept apart: every command polls, and a poll reads the flag without
+// first reading the platform.
+extern const std::atomic<bool>* g_installedStopFlag;
 }  // namespace detail
 
 // The installed platform; a plain headless one until a front end installs its own.
 inline Platform& GetPlatform() {
     return *detail::g_installedPlatform;
 }
+
+// Whether a poll now might stop: the installed platform's stop flag is set. Work that
+// skips polls of the ordinary way does so only while it is not.
+inline bool StopFlagged() {
+    return detail::g_installedStopFlag->load(std::memory_order_relaxed);
+}
+// The break poll as the calculator takes it, before every command and on every pass of
+// a loop: the installed platform's IsAbortRequested, asked only while its stop flag is
+// set, so that the poll costs two loads while no stop is pending.
+inline bool PollBreak() {
+    return StopFlagged() && GetPlatform().IsAbortRequested();
+}
+
 // Installs `platform` (not owned; null goes back to the headless default).
 void SetPlatform(Platform* platform);
 

@@ -935,7 +935,7 @@ CItem RealItemOf(const Step& step, const PendingReals& pending, const CDocData& 
 // snapshot shares, say, which the ordinary way copies), the real is none, or a stop is
 // pending (for the break polls of `+` and `sto`, which change nothing before they poll).
 [[gnu::noinline]] int AppendThroughName(const Step* step, PendingReals& pending, CDocData& doc) {
-    if (GetPlatform().StopFlagged()) return 0;
+    if (StopFlagged()) return 0;
     const CName& name = step->Name();
     BindForLocalFurtherOut(name, pending, doc);
     const auto* list = As<CObjectList>(doc.ValueToChange(name));
@@ -961,7 +961,7 @@ CItem RealItemOf(const Step& step, const PendingReals& pending, const CDocData& 
 // command, as through `eval` from `ifte`.
 [[gnu::noinline]] int ChooseProgram(const Step* step, PendingReals& pending, CDocData& doc) {
     const bool withElse = step[1].kind != StepKind::kIft;
-    if (pending.Count() == 0 || GetPlatform().StopFlagged()) return 0;
+    if (pending.Count() == 0 || StopFlagged()) return 0;
     const Step& command = step[withElse ? 2 : 1];
     const bool test = pending.Pop() != 0.0;
     const CBaseStackObject* const chosen =

@@ -131,7 +131,7 @@ const Text& KeywordText(int code);
 // Raises error 20 with `program`'s label when the user has asked to stop (once a pass
 // of every loop, so the poll itself stays in line).
 inline void ThrowIfAbortRequested(const CBaseProgram& program) {
-    if (GetPlatform().PollBreak()) [[unlikely]]
+    if (PollBreak()) [[unlikely]]
         ThrowUserAbort(program);
 }
 
