@@ -122,6 +122,18 @@ private:
             // a real appended to a list variable through its name
             "L x + 'L' sto",
             "L 5 + 'L' sto",
+            "L a + 'L' sto",
+            // objects of other classes where the steps expect reals
+            "(1,2)",
+            "#5h",
+            ":t:3",
+            "->str",
+            "'L' 1 a put",
+            // remainders and comparisons that are number functions, on locals, and a
+            // difference that the cancellation cleanup rounds
+            "a 2 mod",
+            "a b <>",
+            "1 3 / 3 * 1 -",
         };
         if (depth >= 3 || Between(0, 9) < 7) return atoms[Pick(atoms.size())];
         const std::string inner = Sequence(depth + 1);
