@@ -113,8 +113,7 @@ private:
     }
 
     void PollForAbort() {
-        if (++computed_ % kMinorsPerPoll == 0 && PollBreak())
-            throw xCommand(kErrUserAbort);
+        if (++computed_ % kMinorsPerPoll == 0 && PollBreak()) throw xCommand(kErrUserAbort);
     }
 
     std::span<const double> elements_;
