@@ -115,28 +115,16 @@ CItem IfThenElse(const CReal& test, const CBaseStackObject& then,
     return {};
 }
 
-// Two reals are equal as numbers: `==` on them is that number function.
-constexpr CommandImpl EqualOfAny() {
-    CommandImpl impl = Def<&Equal<CBaseStackObject, CBaseStackObject>>("==");
-    impl.overload.realPair = &RealEqual;
-    return impl;
-}
-
-// `<>` on two reals is RealNotEqual at once, a command with a break poll of its own,
-// rather than a program of two more commands with theirs: with no stop pending, which is
-// all that a poll tells, the two are the same.
-constexpr CommandImpl NotEqualOfAny() {
-    CommandImpl impl = Def<&NotEqual>("<>");
-    impl.overload.realPair = &RealNotEqual;
-    return impl;
-}
-
 constexpr CommandImpl kCommands[] = {
     Def<&Equal<CTag, CTag>>("=="),
     Def<&Equal<CTag, CBaseStackObject>>("=="),
     Def<&Equal<CBaseStackObject, CTag>>("=="),
-    EqualOfAny(),
-    NotEqualOfAny(),
+    // Two reals are equal as numbers: `==` on them is that number function.
+    WithNumberFunction(Def<&Equal<CBaseStackObject, CBaseStackObject>>("=="), &RealEqual),
+    // `<>` on two reals is RealNotEqual at once, a command with a break poll of its own,
+    // rather than a program of two more commands with theirs: with no stop pending,
+    // which is all that a poll tells, the two are the same.
+    WithNumberFunction(Def<&NotEqual>("<>"), &RealNotEqual),
     DefRealPair<&RealLess>("<"),
     Def<&Less<CInteger>>("<"),
     Def<&Less<CCharString>>("<"),

@@ -19,19 +19,26 @@ CItem OfRealPair(const CReal& a, const CReal& b) {
     return CItem::Real(F(a.Value(), b.Value()));
 }
 
+// `impl`, whose callback gives a new real of real arguments and does nothing else, with
+// that number function made known to the dispatcher (see Overload::real).
+constexpr CommandImpl WithNumberFunction(CommandImpl impl, double (*value)(double)) {
+    impl.overload.real = value;
+    return impl;
+}
+constexpr CommandImpl WithNumberFunction(CommandImpl impl, double (*value)(double, double)) {
+    impl.overload.realPair = value;
+    return impl;
+}
+
 // The overloads of real number functions, made known to the dispatcher as such.
 template <double (*F)(double)>
 constexpr CommandImpl DefReal(std::string_view name) {
-    CommandImpl impl = Def<&OfReal<F>>(name);
-    impl.overload.real = F;
-    return impl;
+    return WithNumberFunction(Def<&OfReal<F>>(name), F);
 }
 
 template <double (*F)(double, double)>
 constexpr CommandImpl DefRealPair(std::string_view name) {
-    CommandImpl impl = Def<&OfRealPair<F>>(name);
-    impl.overload.realPair = F;
-    return impl;
+    return WithNumberFunction(Def<&OfRealPair<F>>(name), F);
 }
 
 template <ComplexNumber (*F)(ComplexNumber)>
@@ -56,14 +63,10 @@ CItem WithComplexFallback(const CReal& x) {
 }
 
 // `impl`, a callback on real arguments, with `value` made known to the dispatcher as the
-// number function that the callback continues where it fails.
-constexpr CommandImpl Continuing(CommandImpl impl, double (*value)(double)) {
-    impl.overload.real = value;
-    impl.overload.continued = true;
-    return impl;
-}
-constexpr CommandImpl Continuing(CommandImpl impl, double (*value)(double, double)) {
-    impl.overload.realPair = value;
+// number function that the callback continues where it fails (see Overload::continued).
+template <class Function>
+constexpr CommandImpl Continuing(CommandImpl impl, Function value) {
+    impl = WithNumberFunction(impl, value);
     impl.overload.continued = true;
     return impl;
 }

@@ -311,6 +311,14 @@ bool ApplyInPlace(const CCommandBase& command, Function function, bool continued
     for (int a = 0; a < N; ++a)
         if (!last[a] || last[a]->GetClassId() != ClassId::Real) return false;
     if (!continued) ThrowIfAbortRequested(command);
+    // A throw or a raised error flag: the command fails here (in the handler of a throw,
+    // where FailInPlace finds the exception), or, for a continued function, leaves no flag
+    // behind for the general path.
+    const auto failed = [&] {
+        if (!continued) FailInPlace(command, N);
+        ClearFloatingPointStatus();
+        return false;
+    };
     double value = 0.0;
     try {
         if constexpr (N == 1)
@@ -318,15 +326,10 @@ bool ApplyInPlace(const CCommandBase& command, Function function, bool continued
         else
             value = function(RealValue(last[0]), RealValue(last[1]));
     } catch (...) {
-        if (!continued) FailInPlace(command, N);
-        ClearFloatingPointStatus();  // what the function raised before it threw
-        return false;
+        return failed();
     }
-    if (RaisedErrorFlags()) [[unlikely]] {
-        if (!continued) FailInPlace(command, N);
-        ClearFloatingPointStatus();
-        return false;
-    }
+    if (RaisedErrorFlags()) [[unlikely]]
+        return failed();
     if (continued) ThrowIfAbortRequested(command);
     if (last[0]->RefCount() == 1) {
         static_cast<CReal*>(last[0].MakeUnique())->SetValue(value);

@@ -316,6 +316,14 @@ constexpr std::pair<StepKind, StepKind> kThenApply2[] = {
     {StepKind::kSlot, StepKind::kSlotThenApply2},
 };
 
+// Whether a step of that kind gives a real where it can: a literal, or the real of a
+// variable or a local (the kinds that take a kApply2 step after them at once).
+constexpr bool GivesReal(StepKind kind) {
+    for (const auto& [alone, then] : kThenApply2)
+        if (kind == alone) return true;
+    return false;
+}
+
 // The kind of a step joined with the kApply2 step after it, as it was alone; kItem for a
 // kind that is no such step.
 StepKind KindAlone(StepKind joined) {
@@ -352,11 +360,7 @@ bool ChoosesProgram(const Step* steps, size_t count) {
 bool PutsThroughName(const CItem& item, const Step* steps, const SlotFrame* frame) {
     const auto* name = As<CName>(item);
     if (!name || !name->IsQuoted() || steps[0].kind != StepKind::kItem) return false;
-    const auto givesReal = [](const Step& step) {
-        return step.kind == StepKind::kReal || step.kind == StepKind::kVariable ||
-               step.kind == StepKind::kSlot;
-    };
-    return givesReal(steps[1]) && givesReal(steps[2]) && steps[3].command &&
+    return GivesReal(steps[1].kind) && GivesReal(steps[2].kind) && steps[3].command &&
            steps[3].command->GetName() == u"put" && !FrameBinding(*name, frame).first;
 }
 
@@ -379,11 +383,7 @@ public:
         // The steps after the first of a pair or three stay as they are: where these
         // cannot run at once, the first runs on its own and the others follow as ever.
         for (size_t i = 0; i + 2 < steps_.size(); ++i) {
-            const StepKind position = steps_[i + 1].kind;
-            if (steps_[i + 2].kind != StepKind::kGet ||
-                (position != StepKind::kReal && position != StepKind::kVariable &&
-                 position != StepKind::kSlot))
-                continue;
+            if (steps_[i + 2].kind != StepKind::kGet || !GivesReal(steps_[i + 1].kind)) continue;
             if (steps_[i].kind == StepKind::kVariable) steps_[i].kind = StepKind::kVariableThenGet;
             if (steps_[i].kind == StepKind::kSlot) steps_[i].kind = StepKind::kSlotThenGet;
         }
