@@ -17,6 +17,7 @@
 // (a step that takes fewer polls than its items would runs only while no stop is pending).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -25,7 +26,9 @@
 namespace tarsel {
 
 class CDocData;
+namespace plan {
 class ClausePlan;
+}
 
 // What a program or structure keeps beside each item list it runs: the list's plan,
 // made when the list first runs.
@@ -37,8 +40,8 @@ public:
     PlanSlot& operator=(const PlanSlot&) = delete;
 
 private:
-    friend class ClausePlan;
-    mutable std::unique_ptr<ClausePlan> plan_;
+    friend class plan::ClausePlan;
+    mutable std::unique_ptr<plan::ClausePlan> plan_;
 };
 
 // What a "->" keeps beside its names for the plans that run it: the number of the
@@ -47,8 +50,16 @@ class FramesSlot {
 public:
     // The number of the frames of this "->" inside the frames numbered `around` (0 for
     // none): the same inside the same frames, a new one inside others, never one that
-    // other frames had. (A plan keeps the number of the frames it was made in.)
-    std::uint64_t Inside(std::uint64_t around) const;
+    // other frames had. (A plan keeps the number of the frames it was made in.) In line:
+    // every frame of a plan asks it as it begins.
+    std::uint64_t Inside(std::uint64_t around) const {
+        if (around != around_) {
+            static std::atomic<std::uint64_t> last = 0;
+            around_ = around;
+            number_ = last.fetch_add(1, std::memory_order_relaxed) + 1;
+        }
+        return number_;
+    }
 
 private:
     mutable std::uint64_t around_ = ~std::uint64_t{0};
