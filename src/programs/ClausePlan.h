@@ -155,7 +155,7 @@ public:
     }
 
     // The plan kept in `slot` where it is current and one kSlotThenPair step with the two
-    // after it, as a condition so often is (see SlotPairCondition); null otherwise.
+    // after it, as a condition so often is (see SlotPairCondition in Plan.cpp); null otherwise.
     static const ClausePlan* SlotPairIn(const PlanSlot& slot, const CDocData& doc) {
         const ClausePlan* const plan = slot.plan_.get();
         return plan && plan->slotPair_ && plan->commandTable_ == doc.Commands().Serial() ? plan
