@@ -500,8 +500,9 @@ bool RunsAlone(const CItemList& items, PendingReals& pending, CDocData& doc) {
 // A program run by name, as ExecuteProgram runs it, on the pending reals of its caller.
 [[gnu::noinline]] void RunProgram(const CProgram& program, PendingReals& pending, CDocData& doc) {
     const auto run = [&] {
-        if (!RunsAlone(program.Items(), pending, doc))
-            RunPlan(program.Items(), program.Plan(), pending, doc);
+        if (RunsAlone(program.Items(), pending, doc)) return true;  // its structure checked
+        RunPlan(program.Items(), program.Plan(), pending, doc);
+        return false;
     };
     ExecuteAs(program, doc.NestingDepth(), run);
 }
@@ -555,7 +556,7 @@ void RunInFrame(const CLocalProgram& structure, SlotFrame& frame, PendingReals& 
                                      : static_cast<const CReal&>(*doc.Pop()).Value();
             }
             RunInFrame(structure, frame, pending, doc);
-            return;
+            return true;  // the body checked, and the frame's closing computes nothing
         }
         BindFrames(pending, doc);  // the frames around bind before this one
         SlotFrame frame(structure, around, true);
@@ -563,6 +564,7 @@ void RunInFrame(const CLocalProgram& structure, SlotFrame& frame, PendingReals& 
         const auto take = [&] { return pending.Count() > 0 ? pending.TakeItem() : doc.Pop(); };
         const auto body = [&] { RunProgram(structure.Body(), pending, doc); };
         structure.RunWith(take, body);
+        return false;
     };
     ExecuteAs(structure, doc.NestingDepth(), run);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <new>
+#include <type_traits>
 #include <utility>
 
 #include "engine/Error.h"
@@ -140,13 +141,22 @@ inline void ThrowIfAbortRequested(const CBaseProgram& program) {
 // Runs `run` as ExecuteProgram runs `program`'s own Run, counting the level in `nesting`
 // (the document's NestingDepth). In line: programs that call programs nest these frames
 // as deep as the evaluation goes.
+//
+// A `run` that answers a bool tells whether its last act was a structure run this way,
+// which has just checked the floating-point flags with nothing computed since: the check
+// here would find what that one found (a program that is one "->", the "->" of a body
+// that is one "if", each check a few instructions of every call).
 template <class Run>
 void ExecuteAs(const CBaseProgram& program, int& nesting, Run&& run) {
     ThrowIfAbortRequested(program);
     try {
         NestingGuard guard(nesting, EvaluationNestingLimit());
-        run();
-        CheckFloatingPointStatus();
+        if constexpr (std::is_same_v<std::invoke_result_t<Run&>, bool>) {
+            if (!run()) CheckFloatingPointStatus();
+        } else {
+            run();
+            CheckFloatingPointStatus();
+        }
     } catch (const xCommand& error) {
         ClearFloatingPointStatus();
         if (!error.GetCommandName().empty()) throw;
