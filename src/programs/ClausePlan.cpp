@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "objects/Real.h"
-#include "programs/Loops.h"
 
 namespace tarsel {
 
