@@ -11,6 +11,14 @@
 
 namespace tarsel::plan {
 
+// Whether the last `count` levels of the stack, which has at least that many, all hold
+// reals.
+inline bool LevelsAreReals(size_t count, const CDocData& doc) {
+    for (size_t level = 1; level <= count; ++level)
+        if (doc.Level(level)->GetClassId() != ClassId::Real) return false;
+    return true;
+}
+
 // The reals that steps computed and that belong on the stack above its last level, oldest
 // first. Few are ever pending at once: between two items that need the stack there is
 // seldom more than a short expression.
@@ -98,9 +106,9 @@ public:
 private:
     [[gnu::noinline]] bool TakeFromStack(int count, CDocData& doc) {
         const int missing = count - count_;
-        if (count > kCapacity || doc.Depth() < static_cast<size_t>(missing)) return false;
-        for (int level = 1; level <= missing; ++level)
-            if (doc.Level(level)->GetClassId() != ClassId::Real) return false;
+        if (count > kCapacity || doc.Depth() < static_cast<size_t>(missing) ||
+            !LevelsAreReals(static_cast<size_t>(missing), doc))
+            return false;
         // One level at a time, each under the pending reals only once it has left the
         // stack: dropping a level may need memory, and where there is none, what was
         // taken so far goes back to the stack with the rest.

@@ -507,12 +507,6 @@ bool RunsAlone(const CItemList& items, PendingReals& pending, CDocData& doc) {
     ExecuteAs(program, doc.NestingDepth(), run);
 }
 
-bool LevelsAreReals(size_t count, const CDocData& doc) {
-    for (size_t level = 1; level <= count; ++level)
-        if (doc.Level(level)->GetClassId() != ClassId::Real) return false;
-    return true;
-}
-
 // Leaves `frame` as an error leaves its structure, unless told the structure is done.
 struct LeaveOnError {
     SlotFrame& frame;

@@ -144,8 +144,8 @@ inline void ThrowIfAbortRequested(const CBaseProgram& program) {
 //
 // A `run` that answers a bool tells whether its last act was a structure run this way,
 // which has just checked the floating-point flags with nothing computed since: the check
-// here would find what that one found (a program that is one "->", the "->" of a body
-// that is one "if", each check a few instructions of every call).
+// here would find what that one found (a program that is one "->" or one "if", a "->"
+// whose locals wait in a frame: a few instructions of every call).
 template <class Run>
 void ExecuteAs(const CBaseProgram& program, int& nesting, Run&& run) {
     ThrowIfAbortRequested(program);

@@ -7,7 +7,6 @@
 #include <new>
 
 #include "document/DocData.h"
-#include "objects/Real.h"
 #include "objects/Strings.h"
 #include "programs/Loops.h"
 #include "programs/Plan.h"
