@@ -541,7 +541,7 @@ void RunInFrame(const CLocalProgram& structure, SlotFrame& frame, PendingReals& 
             if (doc.Depth() < count) throw xCommand(kErrTooFewArguments);
         }
         SlotFrame* const around = pending.Frame();
-        if (SlotFrame::CanWait(around ? around->Position() + 1 : 0, count) &&
+        if (SlotFrame::CanWaitInside(around, count) &&
             (static_cast<size_t>(pending.Count()) >= count || LevelsAreReals(count, doc))) {
             SlotFrame frame(structure, around, false);
             for (size_t i = count; i-- > 0;) {
@@ -643,8 +643,7 @@ void CountInFrame(const CForProgram& structure, double start, double end, Pendin
                                 CDocData& doc) {
     ExecuteAs(structure, doc.NestingDepth(), [&] {
         const SlotFrame* const around = pending.Frame();
-        const bool waits =
-            structure.BindsCounter() && SlotFrame::CanWait(around ? around->Position() + 1 : 0, 1);
+        const bool waits = structure.BindsCounter() && SlotFrame::CanWaitInside(around, 1);
         if (structure.BindsCounter() && !waits) BindFrames(pending, doc);  // before the counter
         double start = 0.0;
         double end = 0.0;

@@ -31,6 +31,10 @@ public:
     static bool CanWait(int position, size_t names) {
         return position < kPositions && names <= kCapacity;
     }
+    // The same for a frame that would begin inside `around` (null for none).
+    static bool CanWaitInside(const SlotFrame* around, size_t names) {
+        return CanWait(PositionInside(around), names);
+    }
 
     // The frame of the locals of a "->".
     SlotFrame(const CLocalProgram& structure, SlotFrame* parent, bool bound)
@@ -102,9 +106,13 @@ private:
     SlotFrame(const CItemList& names, const FramesSlot& frames, SlotFrame* parent, bool bound)
         : names_(names),
           parent_(parent),
-          position_(parent ? parent->position_ + 1 : 0),
+          position_(PositionInside(parent)),
           frames_(frames.Inside(parent ? parent->frames_ : 0)),
           bound_(bound) {}
+
+    static int PositionInside(const SlotFrame* around) {
+        return around ? around->position_ + 1 : 0;
+    }
 
     const CItemList& names_;
     SlotFrame* const parent_;
