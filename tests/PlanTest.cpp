@@ -137,7 +137,7 @@ private:
         };
         if (depth >= 3 || Between(0, 9) < 7) return atoms[Pick(atoms.size())];
         const std::string inner = Sequence(depth + 1);
-        switch (Between(0, 7)) {
+        switch (Between(0, 9)) {
             case 0:
                 return "if " + Sequence(depth + 1) + " then " + inner + " end";
             case 1:
@@ -157,6 +157,11 @@ private:
             }
             case 6:
                 return "iferr " + inner + " then " + Sequence(depth + 1) + " end";
+            // Loops on a local counter, whose passes may run compiled.
+            case 7:
+                return "3 -> w << while w 0 > repeat " + inner + " w 1 - 'w' sto end >>";
+            case 8:
+                return "2 -> w << do " + inner + " w 1 - 'w' sto until w 0 <= end >>";
             default:
                 return "2 'w' sto do " + inner + " w 1 - 'w' sto until w 0 <= end";
         }
@@ -364,6 +369,25 @@ TEST(PlanTest, ProgramsRunTheSameThroughPlansAndItemByItem) {
         "<< L s + 'L' sto x 1 + 'x' sto L x >>",
         "<< { 1 } -> L << << L 5 + 'L' sto L 6 + 'L' sto >> eval L >> L >>",
         "<< { 1 } -> L << L 2 + 'L' sto << 1 -> a << L 5 + 'L' sto L >> >> eval L >> >>",
+        // Whole passes of loops at once: on reals taken from under the loop (changed,
+        // moved, left as they were), on a list variable's elements, with "if" and ifte
+        // inside; a pass that fails midway (a flag, a position get refuses, a variable
+        // that holds no real), once or on every pass; a store into the local of a
+        // frame further out; a loop inside the body, which runs it the ordinary way
+        "<< 0 5 -> n << 0 while n 1 > repeat 1 + if n 2 mod then n 3 * 1 + else n 2 / end "
+        "'n' sto end >> >>",
+        "<< 1 2 3 -> a << 1 4 for k rot swap dup drop k + next >> >>",
+        "<< 7 8 1 3 start swap 0 + swap next >>",
+        "<< 1 1 -> ok j << while ok j 4 < and repeat L j get 2 == if then 0 'ok' sto end "
+        "j 1 + 'j' sto end ok j >> >>",
+        "<< 5 -> a << 0 1 4 for k a k - k 1 + 0 ifte + next >> >>",
+        "<< 2 -> a << 0 while a -3 > repeat 1 a / + a 1 - 'a' sto end >> >>",
+        "<< 0 1 9 for k L k get + next >>",
+        "<< 1 -> a << 1 3 for k a k + x + 'a' sto 'x' \"s\" sto next a >> >>",
+        "<< 1 -> a << 1 3 for k 1e308 k * 10 * drop a 1 + 'a' sto next a >> >>",
+        "<< 1 -> a << 1 2 -> b << 1 3 for k a b + 'a' sto next >> a >> >>",
+        "<< 2 -> a << 1 3 for k 1 a for j a j + 'a' sto next next a >> >>",
+        "<< 3 -> a << do a 1 - 'a' sto until a 0 <= end a >> >>",
     };
     std::mt19937 random(20261213);
     ProgramWriter writer(random);

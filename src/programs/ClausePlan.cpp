@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "objects/ObjectList.h"
 #include "objects/Real.h"
 
 namespace tarsel {
@@ -162,6 +163,18 @@ ClausePlan::ClausePlan(const CItemList& items, const CCommandList& commands, con
         if (AppendsThroughName(&steps_[i], steps_.size() - i))
             steps_[i].kind = StepKind::kAppendThroughName;
     slotPair_ = steps_.size() == 3 && steps_[0].kind == StepKind::kSlotThenPair;
+}
+
+const CReal* RealElement(const CBaseStackObject* list, double position) {
+    if (!list || list->GetClassId() != ClassId::ObjectList) return nullptr;
+    // Positions cut toward zero, from 1 to the count: as the conversion to an index cuts.
+    const CItemList& elements = static_cast<const CObjectList&>(*list).Items();
+    if (!(position >= 1.0 && position < static_cast<double>(elements.Count()) + 1.0))
+        return nullptr;
+    const CItem& element = elements[static_cast<size_t>(position) - 1];
+    return element && element->GetClassId() == ClassId::Real
+               ? static_cast<const CReal*>(element.Get())
+               : nullptr;
 }
 
 const ClausePlan& ClausePlan::Make(const CItemList& items, const PlanSlot& slot,

@@ -138,6 +138,10 @@ constexpr StepKind KindAlone(StepKind joined) {
     return StepKind::kItem;
 }
 
+// The real that `get` takes from `list` at `position`; null where `get` answers anything
+// else or fails.
+const CReal* RealElement(const CBaseStackObject* list, double position);
+
 // The steps of one item list, made when the list first runs and kept in its PlanSlot.
 class ClausePlan {
 public:
@@ -165,6 +169,8 @@ public:
     // Whether the plan was made inside the frames of `frame`: the frames of the same
     // structures, which a list runs inside each time unless its structure is shared.
     bool IsFor(const SlotFrame& frame) const { return frame.Frames() == frames_; }
+    // The number of those frames, 0 for none.
+    std::uint64_t Frames() const { return frames_; }
 
     const Step* begin() const { return steps_.data(); }
     const Step* end() const { return steps_.data() + steps_.size(); }

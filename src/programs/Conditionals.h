@@ -25,6 +25,9 @@ public:
     const CItemList& Condition() const { return condition_; }
     const CItemList& ThenBranch() const { return then_; }
     const CItemList& ElseBranch() const { return else_; }
+    const PlanSlot& ConditionPlan() const { return conditionPlan_; }
+    const PlanSlot& ThenPlan() const { return thenPlan_; }
+    const PlanSlot& ElsePlan() const { return elsePlan_; }
     // What "if" does (not "iferr"), with `clauses` running the clauses.
     template <class Clauses>
     void Branch(const Clauses& clauses) const {

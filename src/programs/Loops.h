@@ -40,11 +40,18 @@ public:
     }
     CItem Clone() const override { return Make<Derived>(test_, body_); }
 
+    const CItemList& Test() const { return test_; }
+    const PlanSlot& TestPlan() const { return testPlan_; }
+    const CItemList& Body() const { return body_; }
+    const PlanSlot& BodyPlan() const { return bodyPlan_; }
+    const PassSlot& Passes() const { return passes_; }
+
 protected:
     CItemList test_;
     CItemList body_;
     PlanSlot testPlan_;
     PlanSlot bodyPlan_;
+    PassSlot passes_;
 };
 
 // Runs the body, then the test, until the test gives a true condition.
@@ -57,13 +64,17 @@ public:
     void Run() const override;
     Text GetLabel() const override;
 
-    // The loop, with `clauses` running the body and the test.
+    // The loop, with `clauses` running the body and the test, or a whole pass at once.
     template <class Clauses>
     void Loop(const Clauses& clauses) const {
-        do {
+        for (;;) {
+            const PassOutcome ran = clauses.Pass();
+            if (ran == PassOutcome::kLoopEnds) return;
+            if (ran != PassOutcome::kNotRun) continue;
             ThrowIfAbortRequested(*this);
             clauses.Items(body_, bodyPlan_);
-        } while (!clauses.Condition(test_, testPlan_));
+            if (clauses.Condition(test_, testPlan_)) return;
+        }
     }
 };
 
@@ -77,10 +88,14 @@ public:
     void Run() const override;
     Text GetLabel() const override;
 
-    // The loop, with `clauses` running the test and the body.
+    // The loop, with `clauses` running the test and the body, or a whole pass at once.
     template <class Clauses>
     void Loop(const Clauses& clauses) const {
-        while (clauses.Condition(test_, testPlan_)) {
+        for (;;) {
+            const PassOutcome ran = clauses.Pass();
+            if (ran == PassOutcome::kLoopEnds) return;
+            if (ran != PassOutcome::kNotRun) continue;
+            if (!clauses.Condition(test_, testPlan_)) return;
             ThrowIfAbortRequested(*this);
             clauses.Items(body_, bodyPlan_);
         }
@@ -114,10 +129,14 @@ public:
     bool InRange(double counter, double end) const {
         return step_ > 0 ? std::islessequal(counter, end) : std::isgreaterequal(counter, end);
     }
-    // The loop between bounds already taken, with `clauses` running the body.
+    const PassSlot& Passes() const { return passes_; }
+    // The loop between bounds already taken, with `clauses` running the body, or a whole
+    // pass at once.
     template <class Clauses>
     void Count(double start, double end, const Clauses& clauses) const {
-        const auto body = [&] { clauses.Items(body_, bodyPlan_); };
+        const auto body = [&] {
+            if (clauses.Pass() == PassOutcome::kNotRun) clauses.Items(body_, bodyPlan_);
+        };
         CountPasses(start, end, body);
     }
 
@@ -144,6 +163,7 @@ private:
     CItemList counter_;
     CItemList body_;
     PlanSlot bodyPlan_;
+    PassSlot passes_;
     FramesSlot frames_;
 };
 

@@ -54,6 +54,11 @@ public:
         literals_[count_ - 1] = nullptr;
     }
     double Pop() { return values_[--count_]; }
+    // The real `below` levels under level 1 becomes `value`, no literal.
+    void Set(int below, double value) {
+        values_[count_ - 1 - below] = value;
+        literals_[count_ - 1 - below] = nullptr;
+    }
     // Level 1 as an object on its own.
     CItem TakeItem() {
         --count_;

@@ -14,6 +14,7 @@
 #include "objects/Strings.h"
 #include "platform/Platform.h"
 #include "programs/ClausePlan.h"
+#include "programs/CompiledPass.h"
 #include "programs/Conditionals.h"
 #include "programs/Loops.h"
 #include "programs/PendingReals.h"
@@ -250,20 +251,6 @@ void RunProgram(const CProgram& program, PendingReals& pending, CDocData& doc);
     const CItem& value = doc.FindVariable(step.Name());
     return value && value->GetClassId() == ClassId::Real ? static_cast<const CReal*>(value.Get())
                                                          : nullptr;
-}
-
-// The real that `get` takes from `list` at `position`; null where `get` answers anything
-// else or fails.
-const CReal* RealElement(const CBaseStackObject* list, double position) {
-    if (!list || list->GetClassId() != ClassId::ObjectList) return nullptr;
-    // Positions cut toward zero, from 1 to the count: as the conversion to an index cuts.
-    const CItemList& elements = static_cast<const CObjectList&>(*list).Items();
-    if (!(position >= 1.0 && position < static_cast<double>(elements.Count()) + 1.0))
-        return nullptr;
-    const CItem& element = elements[static_cast<size_t>(position) - 1];
-    return element && element->GetClassId() == ClassId::Real
-               ? static_cast<const CReal*>(element.Get())
-               : nullptr;
 }
 
 // `get` with the position pending and the list on level 1 under it.
@@ -564,10 +551,13 @@ void RunInFrame(const CLocalProgram& structure, SlotFrame& frame, PendingReals& 
 }
 
 // How a structure that a plan runs runs its clauses: on the pending reals of the items
-// around it.
+// around it; a loop's whole passes through its compiled pass, where it has one.
 struct ClausesOnTheArea {
     PendingReals& pending;
     CDocData& doc;
+    const CompiledPass* pass = nullptr;
+
+    PassOutcome Pass() const { return pass ? pass->Run(pending, doc) : PassOutcome::kNotRun; }
 
     bool Condition(const CItemList& items, const PlanSlot& slot) const {
         return TakeCondition(items, slot, pending, doc);
@@ -598,11 +588,30 @@ inline bool SkipIf(const CIfProgram& structure, PendingReals& pending, CDocData&
     });
 }
 
+// The compiled pass of a loop, in the frames of `pending`.
+const CompiledPass* PassOf(const CWhileProgram& loop, const PendingReals& pending,
+                           const CDocData& doc) {
+    const Clause test{loop.Test(), loop.TestPlan()};
+    return CompiledPass::For(loop.Passes(), LoopShape::kWhile, &test,
+                             {loop.Body(), loop.BodyPlan()}, pending, doc);
+}
+const CompiledPass* PassOf(const CDoProgram& loop, const PendingReals& pending,
+                           const CDocData& doc) {
+    const Clause test{loop.Test(), loop.TestPlan()};
+    return CompiledPass::For(loop.Passes(), LoopShape::kDo, &test, {loop.Body(), loop.BodyPlan()},
+                             pending, doc);
+}
+const CompiledPass* PassOf(const CForProgram& loop, const PendingReals& pending,
+                           const CDocData& doc) {
+    return CompiledPass::For(loop.Passes(), LoopShape::kCount, nullptr,
+                             {loop.Body(), loop.BodyPlan()}, pending, doc);
+}
+
 // "while" and "do".
 template <class Loop>
 [[gnu::noinline]] void RunLoop(const Loop& structure, PendingReals& pending, CDocData& doc) {
     ExecuteAs(structure, doc.NestingDepth(), [&] {
-        structure.Loop(ClausesOnTheArea{pending, doc});
+        structure.Loop(ClausesOnTheArea{pending, doc, PassOf(structure, pending, doc)});
     });
 }
 
@@ -619,10 +628,12 @@ void CountInFrame(const CForProgram& structure, double start, double end, Pendin
         const TextView name = frame.NameAt(0).GetText();
         const std::uint32_t hash = HashText(name);
         const double step = structure.GetStep();
+        const ClausesOnTheArea clauses{pending, doc, PassOf(structure, pending, doc)};
         double counter = start;
         while (structure.InRange(counter, end)) {
             ThrowIfAbortRequested(structure);
-            RunPlan(structure.Body(), structure.BodyPlan(), pending, doc);
+            if (clauses.Pass() == PassOutcome::kNotRun)
+                RunPlan(structure.Body(), structure.BodyPlan(), pending, doc);
             if (!frame.IsBound()) {
                 counter = frame.Value(0) += step;
                 continue;
@@ -655,7 +666,8 @@ void CountInFrame(const CForProgram& structure, double start, double end, Pendin
             std::tie(start, end) = PopLoopBounds();
         }
         if (waits) return CountInFrame(structure, start, end, pending, doc);
-        structure.Count(start, end, ClausesOnTheArea{pending, doc});
+        structure.Count(start, end,
+                        ClausesOnTheArea{pending, doc, PassOf(structure, pending, doc)});
     });
 }
 

@@ -28,7 +28,8 @@ namespace tarsel {
 class CDocData;
 namespace plan {
 class ClausePlan;
-}
+class CompiledPass;
+}  // namespace plan
 
 // What a program or structure keeps beside each item list it runs: the list's plan,
 // made when the list first runs.
@@ -43,6 +44,26 @@ private:
     friend class plan::ClausePlan;
     mutable std::unique_ptr<plan::ClausePlan> plan_;
 };
+
+// What a loop keeps beside its clauses: its compiled pass (see CompiledPass.h), made when
+// the loop first runs in a plan.
+class PassSlot {
+public:
+    PassSlot();
+    ~PassSlot();
+    PassSlot(const PassSlot&) = delete;
+    PassSlot& operator=(const PassSlot&) = delete;
+
+private:
+    friend class plan::CompiledPass;
+    mutable std::unique_ptr<plan::CompiledPass> pass_;
+    mutable std::uint32_t commandTable_ = 0;
+    mutable bool made_ = false;  // for that command table, even where none could be
+};
+
+// What a loop's compiled pass did: nothing (the loop runs the pass the ordinary way),
+// or the whole pass, after which the loop ends or goes on.
+enum class PassOutcome : std::uint8_t { kNotRun, kLoopEnds, kLoopGoesOn };
 
 // What a "->" keeps beside its names for the plans that run it: the number of the
 // frames of locals around it when it last ran.
@@ -82,10 +103,15 @@ struct ClausesOnTheirOwn {
         return RunCondition(items, slot);
     }
     void Items(const CItemList& items, const PlanSlot& slot) const { RunItems(items, slot); }
+    static constexpr PassOutcome Pass() { return PassOutcome::kNotRun; }
 };
 
 // Whether RunItems uses plans (true by default). Off, every list is evaluated item by
 // item: what the comparison tests set plans against.
 void SetPlansEnabled(bool enabled);
+
+// Whether loops that plans run use compiled passes (true by default); what the comparison
+// tests set them against.
+void SetCompiledPassesEnabled(bool enabled);
 
 }  // namespace tarsel
