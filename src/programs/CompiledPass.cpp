@@ -1,8 +1,9 @@
 #include "programs/CompiledPass.h"
 
 #include <algorithm>
+#include <bit>
 #include <memory>
-#include <optional>
+#include <tuple>
 #include <utility>
 
 #include "document/DocData.h"
@@ -22,8 +23,6 @@ PassSlot::~PassSlot() = default;
 namespace plan {
 
 enum class CompiledPass::Code : std::uint8_t {
-    kReal,        // to = value
-    kSlot,        // to = the local of slot a
     kVariable,    // to = the real of the variable `name`
     kGet,         // to = the real element at position a of the list variable `name`
     kApply1,      // to = real(a)
@@ -31,8 +30,7 @@ enum class CompiledPass::Code : std::uint8_t {
     kMove,        // to = a
     kSwap,        // a and b trade
     kRot,         // to, a, b = a, b, to
-    kIfte,        // to = to != 0 ? a : b
-    kStore,       // the local of slot `to` = a
+    kIfte,        // to = c != 0 ? a : b
     kJumpIfZero,  // to `target` where a is 0
     kJump,        // to `target`
     kExitIfZero,  // through exit `target` where a is 0
@@ -45,20 +43,21 @@ struct CompiledPass::Op {
     std::uint8_t to = 0;
     std::uint8_t a = 0;
     std::uint8_t b = 0;
+    std::uint8_t c = 0;
     std::uint16_t target = 0;
     union {
-        double value = 0.0;
-        double (*real)(double);
+        double (*real)(double) = nullptr;
         double (*pair)(double, double);
         const CName* name;
     };
 };
 
-// Where a pass ends, and the reals it took whose levels then hold other values: they
-// go back under the pending ones, as levels of the stack that the pass computed.
+// Where a pass ends, and the levels under it that then hold other reals than it took
+// (1 the last), with the registers of those reals: they go back under the pending ones,
+// as levels of the stack that the pass computed.
 struct CompiledPass::Exit {
     PassOutcome outcome;
-    std::vector<std::uint8_t> changed;  // levels under the pass, 1 the last
+    std::vector<std::pair<std::uint8_t, std::uint8_t>> changed;
 };
 
 CompiledPass::CompiledPass() = default;
@@ -70,47 +69,56 @@ bool g_compiledPassesEnabled = true;
 
 using Code = CompiledPass::Code;
 using Op = CompiledPass::Op;
+using Register = std::uint8_t;
 
-// What a level of the stack holds as the compiler follows the pass: a real taken from
-// under the pass (its level below the pass's start, 1 the last), or one it computed.
-constexpr int kComputed = 0;
+// The register of the level at `index`, counted from the pass's start (the levels it
+// takes from under it negative).
+constexpr Register LevelRegister(int index) {
+    return static_cast<Register>(CompiledPass::kTaken + index);
+}
+constexpr bool IsLevelRegister(Register r) {
+    return r < CompiledPass::kFirstSlot;
+}
 
 }  // namespace
 
-// Follows the steps of a pass's plans level by level, giving each level of the stack
-// a register, and writes the operations. Any step it does not know, or a shape it
-// cannot follow (a clause that leaves a different number of levels on two paths, or
-// more than the registers hold), leaves the pass uncompiled.
+// Follows the steps of a pass's plans level by level and writes the operations. A level
+// holds the register of its own index where an operation computed it, and the register
+// of a local or a literal it was read from until that local is stored into (so reading
+// one costs no operation); only its own level ever holds a level's register. Any step it
+// does not know, or a shape it cannot follow (a clause that leaves a different number of
+// levels on two paths, more levels, locals or literals than there are registers), leaves
+// the pass uncompiled.
 class PassCompiler {
 public:
     PassCompiler(CompiledPass& pass, const SlotFrame* frame, const CDocData& doc)
         : pass_(pass), frame_(frame), doc_(doc) {
         pass_.frames_ = frame ? frame->Frames() : 0;
-        for (int i = 1; i <= CompiledPass::kTaken; ++i) held_[Register(-i)] = i;
+        for (int level = 1; level <= CompiledPass::kTaken; ++level) {
+            held_[LevelRegister(-level)] = level;
+            at_[Index(-level)] = LevelRegister(-level);
+        }
     }
 
     bool Compile(LoopShape shape, const Clause* test, const Clause& body) {
         if (shape == LoopShape::kWhile) {
             Items(*test);
-            EndIf(Code::kExitIfZero, PassOutcome::kLoopEnds);
+            End(Code::kExitIfZero, PassOutcome::kLoopEnds);
         }
         Items(body);
         if (shape == LoopShape::kDo) {
             Items(*test);
-            EndIf(Code::kExitUnlessZero, PassOutcome::kLoopEnds);
+            End(Code::kExitUnlessZero, PassOutcome::kLoopEnds);
         }
-        EndIf(Code::kExit, PassOutcome::kLoopGoesOn);
-        return ok_;
+        End(Code::kExit, PassOutcome::kLoopGoesOn);
+        return ok_ && pass_.ops_.size() < 0xFFFF;
     }
 
 private:
-    // The register of the level at `index`: counted from the pass's start, the levels it
-    // takes from under it negative.
-    static std::uint8_t Register(int index) {
-        return static_cast<std::uint8_t>(CompiledPass::kTaken + index);
-    }
-    // The register of level `level` (1 the last) as the pass stands.
-    std::uint8_t Level(int level) const { return Register(top_ - level); }
+    static constexpr int Index(int index) { return index + CompiledPass::kTaken; }
+    // The register level `level` (1 the last) holds as the pass stands, and its own.
+    Register& At(int level) { return at_[Index(top_ - level)]; }
+    Register OwnRegister(int level) const { return LevelRegister(top_ - level); }
 
     // Makes sure `count` levels are there, taking reals from under the pass where the
     // pass has fewer.
@@ -119,17 +127,13 @@ private:
         pass_.taken_ = std::max(pass_.taken_, count - top_);
         return ok_;
     }
-    // A new level on top, for a computed real; its register.
-    std::optional<std::uint8_t> Push() {
-        if (Register(top_) >= CompiledPass::kRegisters) {
-            ok_ = false;
-            return std::nullopt;
-        }
-        held_[Register(top_)] = kComputed;
-        return Register(top_++);
+    // A new level on top, holding `r`.
+    bool Push(Register r) {
+        if (top_ == CompiledPass::kLevels) return ok_ = false;
+        at_[Index(top_++)] = r;
+        return true;
     }
-    void Emit(Op op) { pass_.ops_.push_back(op); }
-    Op Make(Code code, std::uint8_t to = 0, std::uint8_t a = 0, std::uint8_t b = 0) {
+    Op Make(Code code, Register to = 0, Register a = 0, Register b = 0) {
         Op op{};
         op.code = code;
         op.to = to;
@@ -137,20 +141,55 @@ private:
         op.b = b;
         return op;
     }
-    void Move(std::uint8_t to, std::uint8_t from) {
-        Emit(Make(Code::kMove, to, from));
-        held_[to] = held_[from];
+    void Emit(Op op) {
+        pass_.ops_.push_back(op);
+        if (op.code == Code::kMove)
+            held_[op.to] = held_[op.a];
+        else if (op.code == Code::kSwap)
+            std::swap(held_[op.a], held_[op.b]);
+        else if (op.code == Code::kRot)
+            std::tie(held_[op.to], held_[op.a], held_[op.b]) =
+                std::tuple(held_[op.a], held_[op.b], held_[op.to]);
+        else if (op.code < Code::kJumpIfZero)
+            held_[op.to] = 0;  // computed
+    }
+    // Level `level` comes to hold its own register, where it holds another.
+    void Materialize(int level) {
+        if (At(level) == OwnRegister(level)) return;
+        Emit(Make(Code::kMove, OwnRegister(level), At(level)));
+        At(level) = OwnRegister(level);
+    }
+    // An operation that computes level `level` into its own register from `op`'s operands.
+    void Compute(int level, Op op) {
+        op.to = OwnRegister(level);
+        Emit(op);
+        At(level) = OwnRegister(level);
     }
 
-    // The slot of the local a kSlot kind of step reads or a kStoreSlot step stores into.
-    std::uint8_t SlotOf(const Step& step) {
+    Register Slot(const Step& step) {
         auto& slots = pass_.slots_;
-        for (size_t i = 0; i < slots.size(); ++i)
-            if (slots[i].frame == step.frame && slots[i].index == step.index)
-                return static_cast<std::uint8_t>(i);
-        if (slots.size() == CompiledPass::kSlots) ok_ = false;
-        slots.push_back({step.frame, step.index});
-        return static_cast<std::uint8_t>(slots.size() - 1);
+        size_t i = 0;
+        while (i < slots.size() && (slots[i].frame != step.frame || slots[i].index != step.index))
+            ++i;
+        if (i == slots.size()) {
+            if (i == CompiledPass::kSlots) ok_ = false;
+            slots.push_back({step.frame, step.index});
+        }
+        return static_cast<Register>(CompiledPass::kFirstSlot +
+                                     std::min<size_t>(i, CompiledPass::kSlots - 1));
+    }
+    Register Literal(double value) {
+        auto& literals = pass_.literals_;
+        size_t i = 0;
+        while (i < literals.size() &&
+               std::bit_cast<std::uint64_t>(literals[i]) != std::bit_cast<std::uint64_t>(value))
+            ++i;
+        if (i == literals.size()) {
+            if (i == CompiledPass::kLiterals) ok_ = false;
+            literals.push_back(value);
+        }
+        return static_cast<Register>(CompiledPass::kFirstLiteral +
+                                     std::min<size_t>(i, CompiledPass::kLiterals - 1));
     }
 
     // The steps of a clause, from its plan made in the frames of the pass.
@@ -170,44 +209,36 @@ private:
         switch (step->kind) {
             case StepKind::kReal:
             case StepKind::kRealThenApply2:
-                if (const auto to = Push()) {
-                    Op op = Make(Code::kReal, *to);
-                    op.value = step->value;
-                    Emit(op);
-                }
+                Push(Literal(step->value));
                 return 1;
             case StepKind::kVariable:
             case StepKind::kVariableThenApply2:
-                if (const auto to = Push()) {
-                    Op op = Make(Code::kVariable, *to);
+                if (Push(0)) {
+                    Op op = Make(Code::kVariable);
                     op.name = &step->Name();
-                    Emit(op);
+                    Compute(1, op);
                 }
                 return 1;
             case StepKind::kSlot:
             case StepKind::kSlotThenApply2:
-            case StepKind::kSlotThenPair: {
-                const std::uint8_t slot = SlotOf(*step);
-                if (const auto to = Push()) Emit(Make(Code::kSlot, *to, slot));
+            case StepKind::kSlotThenPair:
+                Push(Slot(*step));
                 return 1;
-            }
             case StepKind::kVariableThenGet:
                 return Get(step, end);
             case StepKind::kApply1:
                 if (Need(1)) {
-                    Op op = Make(Code::kApply1, Level(1), Level(1));
+                    Op op = Make(Code::kApply1, 0, At(1));
                     op.real = step->real;
-                    Emit(op);
-                    held_[Level(1)] = kComputed;
+                    Compute(1, op);
                 }
                 return 1;
             case StepKind::kApply2:
                 if (Need(2)) {
-                    Op op = Make(Code::kApply2, Level(2), Level(2), Level(1));
+                    Op op = Make(Code::kApply2, 0, At(2), At(1));
                     op.pair = step->pair;
-                    Emit(op);
+                    Compute(2, op);
                     --top_;
-                    held_[Level(1)] = kComputed;
                 }
                 return 1;
             case StepKind::kDup:
@@ -221,24 +252,19 @@ private:
                 return 1;
             case StepKind::kIfte:
                 if (Need(3)) {
-                    Emit(Make(Code::kIfte, Level(3), Level(2), Level(1)));
+                    Op op = Make(Code::kIfte, 0, At(2), At(1));
+                    op.c = At(3);
+                    Compute(3, op);
                     top_ -= 2;
-                    held_[Level(1)] = kComputed;
                 }
                 return 1;
             case StepKind::kStoreSlot:
                 // A local of a frame further out is stored the ordinary way, which binds
                 // the frames inside.
-                if (step->frame == 0 && Need(1)) {
-                    const std::uint8_t slot = SlotOf(*step);
-                    Emit(Make(Code::kStore, slot, Level(1)));
-                    if (std::find(pass_.stored_.begin(), pass_.stored_.end(), slot) ==
-                        pass_.stored_.end())
-                        pass_.stored_.push_back(slot);
-                    --top_;
-                } else {
+                if (step->frame == 0 && Need(1))
+                    Store(Slot(*step));
+                else
                     ok_ = false;
-                }
                 return 2;
             case StepKind::kIf:
                 If(step->Structure<CIfProgram>());
@@ -260,24 +286,34 @@ private:
         }
         Steps(step + 1, end);
         if (!ok_) return 3;
-        Op op = Make(Code::kGet, Level(1), Level(1));
+        Op op = Make(Code::kGet, 0, At(1));
         op.name = &step->Name();
-        Emit(op);
+        Compute(1, op);
         return 3;
+    }
+
+    // A store into a local: the levels that hold it as it was read keep that real.
+    void Store(Register slot) {
+        for (int level = 2; level <= top_ + pass_.taken_; ++level)
+            if (At(level) == slot) Materialize(level);
+        if (At(1) != slot) Emit(Make(Code::kMove, slot, At(1)));
+        --top_;
+        if (std::find(pass_.stored_.begin(), pass_.stored_.end(), slot) == pass_.stored_.end())
+            pass_.stored_.push_back(slot);
     }
 
     void Shuffle(StepKind kind) {
         switch (kind) {
             case StepKind::kDup:
-                if (Need(1) && Push()) Move(Level(1), Level(2));
+                if (Need(1) && Push(At(1))) Copied(1, 2);
                 return;
             case StepKind::kOver:
-                if (Need(2) && Push()) Move(Level(1), Level(3));
+                if (Need(2) && Push(At(2))) Copied(1, 3);
                 return;
             case StepKind::kDup2:
-                if (Need(2) && Push() && Push()) {
-                    Move(Level(2), Level(4));
-                    Move(Level(1), Level(3));
+                if (Need(2) && Push(At(2)) && Push(At(2))) {
+                    Copied(2, 4);
+                    Copied(1, 3);
                 }
                 return;
             case StepKind::kDrop:
@@ -287,18 +323,39 @@ private:
                 if (Need(2)) top_ -= 2;
                 return;
             case StepKind::kSwap:
-                if (Need(2)) {
-                    Emit(Make(Code::kSwap, 0, Level(2), Level(1)));
-                    std::swap(held_[Level(2)], held_[Level(1)]);
-                }
+                if (Need(2)) Swap();
                 return;
             default:  // rot: level 3 to level 1
                 if (Need(3)) {
-                    Emit(Make(Code::kRot, Level(3), Level(2), Level(1)));
-                    std::rotate(&held_[Level(3)], &held_[Level(2)], &held_[Level(1)] + 1);
+                    for (int level = 1; level <= 3; ++level) Materialize(level);
+                    Emit(Make(Code::kRot, OwnRegister(3), OwnRegister(2), OwnRegister(1)));
                 }
                 return;
         }
+    }
+    // Level `level` was copied from level `from`: where that is the register of a level,
+    // the copy goes into its own.
+    void Copied(int level, int from) {
+        if (At(level) == OwnRegister(from)) {
+            Emit(Make(Code::kMove, OwnRegister(level), OwnRegister(from)));
+            At(level) = OwnRegister(level);
+        }
+    }
+    void Swap() {
+        const Register second = At(2);
+        const Register first = At(1);
+        const bool secondOwn = second == OwnRegister(2);
+        const bool firstOwn = first == OwnRegister(1);
+        if (secondOwn && firstOwn) return Emit(Make(Code::kSwap, 0, second, first));
+        if (secondOwn) Emit(Make(Code::kMove, OwnRegister(1), second));
+        if (firstOwn) Emit(Make(Code::kMove, OwnRegister(2), first));
+        At(2) = firstOwn ? OwnRegister(2) : first;
+        At(1) = secondOwn ? OwnRegister(1) : second;
+    }
+
+    // Every level comes to hold its own register, so that two paths that meet agree.
+    void OwnAll() {
+        for (int level = 1; level <= top_ + pass_.taken_; ++level) Materialize(level);
     }
 
     // "if": its condition, then each branch, which must leave as many levels.
@@ -308,30 +365,33 @@ private:
         Items({structure.Condition(), structure.ConditionPlan()});
         if (!ok_ || !Need(1)) return;
         const size_t skip = pass_.ops_.size();
-        Emit(Make(Code::kJumpIfZero, 0, Level(1)));
+        Emit(Make(Code::kJumpIfZero, 0, At(1)));
         --top_;
+        OwnAll();
         const int top = top_;
         const auto held = held_;
         Items({structure.ThenBranch(), structure.ThenPlan()});
+        OwnAll();
         const size_t over = pass_.ops_.size();
         Emit(Make(Code::kJump));
         pass_.ops_[skip].target = static_cast<std::uint16_t>(pass_.ops_.size());
         const int thenTop = std::exchange(top_, top);
         const auto thenHeld = std::exchange(held_, held);
         Items({structure.ElseBranch(), structure.ElsePlan()});
+        OwnAll();
         pass_.ops_[over].target = static_cast<std::uint16_t>(pass_.ops_.size());
         if (top_ != thenTop) ok_ = false;
         for (size_t i = 0; i < held_.size(); ++i)
-            if (held_[i] != thenHeld[i]) held_[i] = kComputed;
+            if (held_[i] != thenHeld[i]) held_[i] = 0;
         --nesting_;
     }
 
     // The end of the pass, or of its test: where the levels it took are back as many.
-    void EndIf(Code code, PassOutcome outcome) {
+    void End(Code code, PassOutcome outcome) {
         if (!ok_) return;
         const bool tested = code != Code::kExit;
         if (tested && !Need(1)) return;
-        const std::uint8_t condition = tested ? Level(1) : 0;
+        const Register condition = tested ? At(1) : 0;
         if (tested) --top_;
         if (top_ != 0) {
             ok_ = false;
@@ -339,8 +399,8 @@ private:
         }
         CompiledPass::Exit exit{outcome, {}};
         for (int level = 1; level <= pass_.taken_; ++level)
-            if (held_[Register(-level)] != level)
-                exit.changed.push_back(static_cast<std::uint8_t>(level));
+            if (At(level) != OwnRegister(level) || held_[OwnRegister(level)] != level)
+                exit.changed.emplace_back(static_cast<std::uint8_t>(level), At(level));
         Op op = Make(code, 0, condition);
         op.target = static_cast<std::uint16_t>(pass_.exits_.size());
         pass_.exits_.push_back(std::move(exit));
@@ -352,6 +412,10 @@ private:
     const CDocData& doc_;
     int top_ = 0;  // levels above the pass's start
     int nesting_ = 0;
+    // The register each level holds, from the deepest that the pass may take.
+    std::array<Register, CompiledPass::kTaken + CompiledPass::kLevels> at_{};
+    // What each register holds: the real taken from that level under the pass (1 the
+    // last), or 0 for any other.
     std::array<int, CompiledPass::kRegisters> held_{};
     bool ok_ = true;
 };
@@ -382,17 +446,10 @@ const CReal* RealVariable(const CName& name, const CDocData& doc) {
 
 }  // namespace
 
-const CompiledPass::Exit* CompiledPass::Execute(double* r, double* const* slots,
-                                                const CDocData& doc) const {
+const CompiledPass::Exit* CompiledPass::Execute(double* r, const CDocData& doc) const {
     try {
         for (const Op* op = ops_.data();; ++op) {
             switch (op->code) {
-                case Code::kReal:
-                    r[op->to] = op->value;
-                    break;
-                case Code::kSlot:
-                    r[op->to] = *slots[op->a];
-                    break;
                 case Code::kVariable: {
                     const CReal* const real = RealVariable(*op->name, doc);
                     if (!real) return nullptr;
@@ -426,10 +483,7 @@ const CompiledPass::Exit* CompiledPass::Execute(double* r, double* const* slots,
                     break;
                 }
                 case Code::kIfte:
-                    r[op->to] = r[op->to] != 0.0 ? r[op->a] : r[op->b];
-                    break;
-                case Code::kStore:
-                    *slots[op->to] = r[op->a];
+                    r[op->to] = r[op->c] != 0.0 ? r[op->a] : r[op->b];
                     break;
                 case Code::kJumpIfZero:
                     if (r[op->a] == 0.0) op = ops_.data() + op->target - 1;
@@ -452,32 +506,48 @@ const CompiledPass::Exit* CompiledPass::Execute(double* r, double* const* slots,
     }
 }
 
-PassOutcome CompiledPass::Run(PendingReals& pending, CDocData& doc) const {
+PassRun::PassRun(const CompiledPass* pass, PendingReals& pending, CDocData& doc)
+    : pass_(pass), pending_(pending), doc_(doc) {
+    if (!pass_) return;
     SlotFrame* const frame = pending.Frame();
-    if (failures_ >= 8 || StopFlagged() || (frame ? frame->Frames() : 0) != frames_ ||
-        pending.Count() < taken_ || doc.NestingDepth() + nesting_ > EvaluationNestingLimit() ||
-        RaisedErrorFlags()) [[unlikely]]
-        return PassOutcome::kNotRun;
-    std::array<double*, kSlots> slots;
-    for (size_t i = 0; i < slots_.size(); ++i) {
-        SlotFrame* const at = frame->Out(slots_[i].frame);
-        if (at->IsBound()) return PassOutcome::kNotRun;
-        slots[i] = &at->Value(slots_[i].index);
+    // The frames and the nesting are the same on every pass of the run; a frame further
+    // out binds only with the innermost (see SlotFrame), which RunPass asks about.
+    if ((frame ? frame->Frames() : 0) != pass_->frames_ ||
+        doc.NestingDepth() + pass_->nesting_ > EvaluationNestingLimit()) {
+        pass_ = nullptr;
+        return;
     }
-    std::array<double, kSlots> before;
-    for (size_t i = 0; i < stored_.size(); ++i) before[i] = *slots[stored_[i]];
-    std::array<double, kRegisters> r;
-    for (int level = 1; level <= taken_; ++level) r[kTaken - level] = pending.Value(level - 1);
+    for (size_t i = 0; i < pass_->slots_.size(); ++i) {
+        SlotFrame* const at = frame->Out(pass_->slots_[i].frame);
+        if (at->IsBound()) {
+            pass_ = nullptr;
+            return;
+        }
+        slots_[i] = &at->Value(pass_->slots_[i].index);
+    }
+    std::copy(pass_->literals_.begin(), pass_->literals_.end(),
+              registers_.begin() + CompiledPass::kFirstLiteral);
+}
 
-    const Exit* const exit = Execute(r.data(), slots.data(), doc);
+PassOutcome PassRun::RunPass() {
+    const CompiledPass& pass = *pass_;
+    double* const r = registers_.data();
+    if (failures_ >= 8 || StopFlagged() || pending_.Count() < pass.taken_ ||
+        (!pass.slots_.empty() && pending_.Frame()->IsBound()) || RaisedErrorFlags()) [[unlikely]]
+        return PassOutcome::kNotRun;
+    for (size_t i = 0; i < pass.slots_.size(); ++i) r[CompiledPass::kFirstSlot + i] = *slots_[i];
+    for (int level = 1; level <= pass.taken_; ++level)
+        r[CompiledPass::kTaken - level] = pending_.Value(level - 1);
+
+    const CompiledPass::Exit* const exit = pass.Execute(r, doc_);
     if (!exit || RaisedErrorFlags()) [[unlikely]] {
         if (RaisedErrorFlags()) ClearFloatingPointStatus();
-        for (size_t i = 0; i < stored_.size(); ++i) *slots[stored_[i]] = before[i];
         ++failures_;
         return PassOutcome::kNotRun;
     }
     failures_ = 0;
-    for (const std::uint8_t level : exit->changed) pending.Set(level - 1, r[kTaken - level]);
+    for (const std::uint8_t slot : pass.stored_) *slots_[slot - CompiledPass::kFirstSlot] = r[slot];
+    for (const auto& [level, from] : exit->changed) pending_.Set(level - 1, r[from]);
     return exit->outcome;
 }
 

@@ -52,9 +52,6 @@ public:
                                    const Clause& body, const PendingReals& pending,
                                    const CDocData& doc);
 
-    // Runs the pass where it can (see above).
-    PassOutcome Run(PendingReals& pending, CDocData& doc) const;
-
     enum class Code : std::uint8_t;
     struct Op;
     struct Exit;
@@ -62,31 +59,60 @@ public:
         std::uint8_t frame;  // counted out from the innermost frame
         std::uint8_t index;
     };
-    // Registers: the reals taken from the pending ones under the pass (the last of them
-    // at kTaken - 1), then the levels the pass builds above them.
+    // The registers: the reals taken from the pending ones under the pass (the last of
+    // them at kTaken - 1), the levels the pass builds above them, the locals it reads or
+    // stores, and the literals it reads. A level of the stack that holds a local or a
+    // literal as it was read is that local's or literal's register.
     static constexpr int kTaken = 6;
-    static constexpr int kRegisters = kTaken + 16;
+    static constexpr int kLevels = 16;
     static constexpr int kSlots = 16;
+    static constexpr int kLiterals = 16;
+    static constexpr int kFirstSlot = kTaken + kLevels;
+    static constexpr int kFirstLiteral = kFirstSlot + kSlots;
+    static constexpr int kRegisters = kFirstLiteral + kLiterals;
 
     CompiledPass();
     ~CompiledPass();
 
 private:
     friend class PassCompiler;
+    friend class PassRun;
 
     // The exit the operations reach; null where one of them cannot finish here.
-    const Exit* Execute(double* registers, double* const* slots, const CDocData& doc) const;
+    const Exit* Execute(double* registers, const CDocData& doc) const;
 
     std::vector<Op> ops_;
     std::vector<Exit> exits_;
     std::vector<SlotRef> slots_;
+    std::vector<double> literals_;
     std::vector<std::uint8_t> stored_;  // the slots that the pass stores into
     std::uint64_t frames_ = 0;          // the frames its plans were made in
     int taken_ = 0;                     // pending reals taken from under the pass
     int nesting_ = 0;                   // the deepest nesting of its structures
+};
+
+// The passes of one run of a loop: what every pass of the run shares (where its locals
+// wait, its literals) made ready once, and each pass run where it can (see above).
+class PassRun {
+public:
+    // `pass` may be null: no pass then runs compiled.
+    PassRun(const CompiledPass* pass, PendingReals& pending, CDocData& doc);
+    PassRun(const PassRun&) = delete;
+    PassRun& operator=(const PassRun&) = delete;
+
+    PassOutcome Run() { return pass_ ? RunPass() : PassOutcome::kNotRun; }
+
+private:
+    PassOutcome RunPass();
+
+    const CompiledPass* pass_;
+    PendingReals& pending_;
+    CDocData& doc_;
     // Passes in a row that could not finish: a loop whose passes keep failing (on reals
     // whose computation raises a flag, say) stops trying.
-    mutable int failures_ = 0;
+    int failures_ = 0;
+    std::array<double*, CompiledPass::kSlots> slots_;
+    std::array<double, CompiledPass::kRegisters> registers_;
 };
 
 }  // namespace plan

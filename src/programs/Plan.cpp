@@ -555,9 +555,9 @@ void RunInFrame(const CLocalProgram& structure, SlotFrame& frame, PendingReals& 
 struct ClausesOnTheArea {
     PendingReals& pending;
     CDocData& doc;
-    const CompiledPass* pass = nullptr;
+    PassRun* passes = nullptr;
 
-    PassOutcome Pass() const { return pass ? pass->Run(pending, doc) : PassOutcome::kNotRun; }
+    PassOutcome Pass() const { return passes ? passes->Run() : PassOutcome::kNotRun; }
 
     bool Condition(const CItemList& items, const PlanSlot& slot) const {
         return TakeCondition(items, slot, pending, doc);
@@ -611,7 +611,8 @@ const CompiledPass* PassOf(const CForProgram& loop, const PendingReals& pending,
 template <class Loop>
 [[gnu::noinline]] void RunLoop(const Loop& structure, PendingReals& pending, CDocData& doc) {
     ExecuteAs(structure, doc.NestingDepth(), [&] {
-        structure.Loop(ClausesOnTheArea{pending, doc, PassOf(structure, pending, doc)});
+        PassRun passes(PassOf(structure, pending, doc), pending, doc);
+        structure.Loop(ClausesOnTheArea{pending, doc, &passes});
     });
 }
 
@@ -628,11 +629,11 @@ void CountInFrame(const CForProgram& structure, double start, double end, Pendin
         const TextView name = frame.NameAt(0).GetText();
         const std::uint32_t hash = HashText(name);
         const double step = structure.GetStep();
-        const ClausesOnTheArea clauses{pending, doc, PassOf(structure, pending, doc)};
+        PassRun passes(PassOf(structure, pending, doc), pending, doc);
         double counter = start;
         while (structure.InRange(counter, end)) {
             ThrowIfAbortRequested(structure);
-            if (clauses.Pass() == PassOutcome::kNotRun)
+            if (passes.Run() == PassOutcome::kNotRun)
                 RunPlan(structure.Body(), structure.BodyPlan(), pending, doc);
             if (!frame.IsBound()) {
                 counter = frame.Value(0) += step;
@@ -666,8 +667,8 @@ void CountInFrame(const CForProgram& structure, double start, double end, Pendin
             std::tie(start, end) = PopLoopBounds();
         }
         if (waits) return CountInFrame(structure, start, end, pending, doc);
-        structure.Count(start, end,
-                        ClausesOnTheArea{pending, doc, PassOf(structure, pending, doc)});
+        PassRun passes(PassOf(structure, pending, doc), pending, doc);
+        structure.Count(start, end, ClausesOnTheArea{pending, doc, &passes});
     });
 }
 
