@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <iterator>
 #include <memory>
 #include <tuple>
 #include <utility>
@@ -446,64 +447,75 @@ const CReal* RealVariable(const CName& name, const CDocData& doc) {
 
 }  // namespace
 
+// Each operation ends by jumping straight to the code of the next one's kind, as RunSteps
+// does (see there).
 const CompiledPass::Exit* CompiledPass::Execute(double* r, const CDocData& doc) const {
+    // In the order of Code.
+    static void* const kRun[] = {
+        &&variable, &&get,        &&apply1, &&apply2,     &&move,           &&swap, &&rot,
+        &&ifte,     &&jumpIfZero, &&jump,   &&exitIfZero, &&exitUnlessZero, &&exit};
+    static_assert(std::size(kRun) == static_cast<size_t>(Code::kExit) + 1);
+    const Op* op = ops_.data();
+    const Op* const first = op;
+#define TARSEL_GO() goto* kRun[static_cast<int>(op->code)]
+#define TARSEL_NEXT() \
+    do {              \
+        ++op;         \
+        TARSEL_GO();  \
+    } while (false)
     try {
-        for (const Op* op = ops_.data();; ++op) {
-            switch (op->code) {
-                case Code::kVariable: {
-                    const CReal* const real = RealVariable(*op->name, doc);
-                    if (!real) return nullptr;
-                    r[op->to] = real->Value();
-                    break;
-                }
-                case Code::kGet: {
-                    const CReal* const element =
-                        RealElement(doc.FindVariable(*op->name).Get(), r[op->a]);
-                    if (!element) return nullptr;
-                    r[op->to] = element->Value();
-                    break;
-                }
-                case Code::kApply1:
-                    r[op->to] = op->real(r[op->a]);
-                    break;
-                case Code::kApply2:
-                    r[op->to] = op->pair(r[op->a], r[op->b]);
-                    break;
-                case Code::kMove:
-                    r[op->to] = r[op->a];
-                    break;
-                case Code::kSwap:
-                    std::swap(r[op->a], r[op->b]);
-                    break;
-                case Code::kRot: {
-                    const double third = r[op->to];
-                    r[op->to] = r[op->a];
-                    r[op->a] = r[op->b];
-                    r[op->b] = third;
-                    break;
-                }
-                case Code::kIfte:
-                    r[op->to] = r[op->c] != 0.0 ? r[op->a] : r[op->b];
-                    break;
-                case Code::kJumpIfZero:
-                    if (r[op->a] == 0.0) op = ops_.data() + op->target - 1;
-                    break;
-                case Code::kJump:
-                    op = ops_.data() + op->target - 1;
-                    break;
-                case Code::kExitIfZero:
-                    if (r[op->a] == 0.0) return &exits_[op->target];
-                    break;
-                case Code::kExitUnlessZero:
-                    if (r[op->a] != 0.0) return &exits_[op->target];
-                    break;
-                case Code::kExit:
-                    return &exits_[op->target];
-            }
+        TARSEL_GO();
+    variable:
+        if (const CReal* const real = RealVariable(*op->name, doc)) {
+            r[op->to] = real->Value();
+            TARSEL_NEXT();
         }
+        return nullptr;
+    get:
+        if (const CReal* const element = RealElement(doc.FindVariable(*op->name).Get(), r[op->a])) {
+            r[op->to] = element->Value();
+            TARSEL_NEXT();
+        }
+        return nullptr;
+    apply1:
+        r[op->to] = op->real(r[op->a]);
+        TARSEL_NEXT();
+    apply2:
+        r[op->to] = op->pair(r[op->a], r[op->b]);
+        TARSEL_NEXT();
+    move:
+        r[op->to] = r[op->a];
+        TARSEL_NEXT();
+    swap:
+        std::swap(r[op->a], r[op->b]);
+        TARSEL_NEXT();
+    rot : {
+        const double third = r[op->to];
+        r[op->to] = r[op->a];
+        r[op->a] = r[op->b];
+        r[op->b] = third;
+        TARSEL_NEXT();
+    }
+    ifte:
+        r[op->to] = r[op->c] != 0.0 ? r[op->a] : r[op->b];
+        TARSEL_NEXT();
+    jumpIfZero:
+        if (r[op->a] != 0.0) TARSEL_NEXT();
+    jump:
+        op = first + op->target;
+        TARSEL_GO();
+    exitIfZero:
+        if (r[op->a] != 0.0) TARSEL_NEXT();
+        return &exits_[op->target];
+    exitUnlessZero:
+        if (r[op->a] == 0.0) TARSEL_NEXT();
+    exit:
+        return &exits_[op->target];
     } catch (...) {  // a number function that fails: the ordinary way fails as it does
         return nullptr;
     }
+#undef TARSEL_NEXT
+#undef TARSEL_GO
 }
 
 PassRun::PassRun(const CompiledPass* pass, PendingReals& pending, CDocData& doc)
@@ -517,7 +529,9 @@ PassRun::PassRun(const CompiledPass* pass, PendingReals& pending, CDocData& doc)
         pass_ = nullptr;
         return;
     }
-    for (size_t i = 0; i < pass_->slots_.size(); ++i) {
+    slotCount_ = static_cast<int>(pass_->slots_.size());
+    if (slotCount_ > 0) innermost_ = frame;
+    for (int i = 0; i < slotCount_; ++i) {
         SlotFrame* const at = frame->Out(pass_->slots_[i].frame);
         if (at->IsBound()) {
             pass_ = nullptr;
@@ -531,12 +545,16 @@ PassRun::PassRun(const CompiledPass* pass, PendingReals& pending, CDocData& doc)
 
 PassOutcome PassRun::RunPass() {
     const CompiledPass& pass = *pass_;
-    double* const r = registers_.data();
-    if (failures_ >= 8 || StopFlagged() || pending_.Count() < pass.taken_ ||
-        (!pass.slots_.empty() && pending_.Frame()->IsBound()) || RaisedErrorFlags()) [[unlikely]]
+    const int taken = pass.taken_;
+    if (failures_ >= kFailuresToStop || StopFlagged() || pending_.Count() < taken ||
+        (innermost_ && innermost_->IsBound()) || RaisedErrorFlags()) [[unlikely]]
         return PassOutcome::kNotRun;
-    for (size_t i = 0; i < pass.slots_.size(); ++i) r[CompiledPass::kFirstSlot + i] = *slots_[i];
-    for (int level = 1; level <= pass.taken_; ++level)
+    // Through locals: the compiler cannot tell that the registers are not the pointers.
+    double* const r = registers_.data();
+    double* const* const slots = slots_.data();
+    const int slotCount = slotCount_;
+    for (int i = 0; i < slotCount; ++i) r[CompiledPass::kFirstSlot + i] = *slots[i];
+    for (int level = 1; level <= taken; ++level)
         r[CompiledPass::kTaken - level] = pending_.Value(level - 1);
 
     const CompiledPass::Exit* const exit = pass.Execute(r, doc_);
@@ -546,7 +564,7 @@ PassOutcome PassRun::RunPass() {
         return PassOutcome::kNotRun;
     }
     failures_ = 0;
-    for (const std::uint8_t slot : pass.stored_) *slots_[slot - CompiledPass::kFirstSlot] = r[slot];
+    for (const std::uint8_t slot : pass.stored_) *slots[slot - CompiledPass::kFirstSlot] = r[slot];
     for (const auto& [level, from] : exit->changed) pending_.Set(level - 1, r[from]);
     return exit->outcome;
 }

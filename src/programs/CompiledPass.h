@@ -32,6 +32,7 @@ class CName;
 namespace plan {
 
 class PendingReals;
+class SlotFrame;
 
 // The shape of a loop's pass: the test, then the body while the test holds ("while");
 // the body, then the test that ends the loop ("do"); the body alone (counted loops).
@@ -105,12 +106,16 @@ public:
 private:
     PassOutcome RunPass();
 
+    // Passes in a row that could not finish, after which a loop whose passes keep failing
+    // (on reals whose computation raises a flag, say) stops trying.
+    static constexpr int kFailuresToStop = 8;
+
     const CompiledPass* pass_;
     PendingReals& pending_;
     CDocData& doc_;
-    // Passes in a row that could not finish: a loop whose passes keep failing (on reals
-    // whose computation raises a flag, say) stops trying.
+    SlotFrame* innermost_ = nullptr;  // the frame whose binding ends the passes, if any
     int failures_ = 0;
+    int slotCount_ = 0;
     std::array<double*, CompiledPass::kSlots> slots_;
     std::array<double, CompiledPass::kRegisters> registers_;
 };
