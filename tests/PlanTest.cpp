@@ -6,6 +6,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <utility>
 
 #include "Fixture.h"
@@ -20,7 +21,8 @@ namespace {
 // Random programs from the pieces plans treat specially (reals, variables, commands on
 // reals, stack commands, get, stores, if, while, counted loops, "->", calls of programs)
 // and pieces they hand to the item rule, nested a few levels deep. Loops end by
-// themselves: "w" counts down and no piece stores into it or into a loop counter.
+// themselves: "w" and "v" count down and no piece stores into them or into a loop
+// counter.
 class ProgramWriter {
 public:
     explicit ProgramWriter(std::mt19937& random) : random_(random) {}
@@ -61,6 +63,8 @@ private:
             "g",
             "h",
             "p",
+            "r",
+            "u",
             "+",
             "-",
             "*",
@@ -157,11 +161,12 @@ private:
             }
             case 6:
                 return "iferr " + inner + " then " + Sequence(depth + 1) + " end";
-            // Loops on a local counter, whose passes may run compiled.
+            // Loops on a local counter, whose passes may run compiled. (Its own name: the
+            // loops above store into "w", which would be the local inside.)
             case 7:
-                return "3 -> w << while w 0 > repeat " + inner + " w 1 - 'w' sto end >>";
+                return "3 -> v << while v 0 > repeat " + inner + " v 1 - 'v' sto end >>";
             case 8:
-                return "2 -> w << do " + inner + " w 1 - 'w' sto until w 0 <= end >>";
+                return "2 -> v << do " + inner + " v 1 - 'v' sto until v 0 <= end >>";
             default:
                 return "2 'w' sto do " + inner + " w 1 - 'w' sto until w 0 <= end";
         }
@@ -207,12 +212,15 @@ std::string Outcome(const std::string& program, bool plans, int polls, bool asLi
     doc.ApplyNewDocumentModes();
     // The variables the pieces use: a real, a list, a string, and programs, one of which
     // leaves its literals behind, one of which overwrites itself before it does (and has
-    // them waiting for a command that the break key may stop), and one of which reads
-    // and stores the locals of its callers.
+    // them waiting for a command that the break key may stop), one of which reads and
+    // stores the locals of its callers, one of which only reads them, and one with loops
+    // and locals of its own.
     ExecuteLine(
         u"1.5 'x' sto { 1 2.5 \"s\" 4 } 'L' sto \"str\" 's' sto 0 'n' sto "
         u"<< -> a << a 2 * a 1 + >> >> 'f' sto << 7 3 >> 'g' sto "
-        u"<< 0 'h' sto 7 8 9 drop >> 'h' sto << a 1 + 'a' sto c >> 'p' sto");
+        u"<< 0 'h' sto 7 8 9 drop >> 'h' sto << a 1 + 'a' sto c >> 'p' sto "
+        u"<< -> a << 0 1 3 for k a k * + next 1 -> c << while c 3 < repeat c 1 + 'c' sto end "
+        u"c >> + >> >> 'r' sto << a c * >> 'u' sto");
     EXPECT_EQ(doc.GetLastErrorNumber(), 0);
     doc.Stack().Clear();
 
@@ -509,6 +517,30 @@ TEST(PlanTest, AStopAskedForMidwayStopsWhereTheOrdinaryWayDoes) {
         EXPECT_EQ(outcome, Outcome(program, false, kRunToTheEnd, false, &itemByItem)) << program;
         EXPECT_TRUE(outcome.starts_with("error 20 ")) << program << ": " << outcome;
     }
+}
+
+// A stop asked for from outside while a loop runs compiled, inside a program called by
+// name (the break key, pressed while the window waits for the run), ends the run with
+// the break error instead of letting the loop run on. (Unstopped, the loop would take
+// seconds.)
+TEST(PlanTest, TheBreakKeyStopsALoopThatRunsCompiled) {
+    class StopFromOutside : public Platform {
+    public:
+        StopFromOutside() : Platform(flag_) {}
+        bool IsAbortRequested() override { return flag_.exchange(false); }
+        void Ask() { flag_ = true; }
+
+    private:
+        std::atomic<bool> flag_{false};
+    } platform;
+    std::thread breakKey([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        platform.Ask();
+    });
+    const std::string outcome = Outcome("<< << -> n << 0 1 n for k k + next >> >> 'q' sto 2e8 q >>",
+                                        true, kRunToTheEnd, false, &platform);
+    breakKey.join();
+    EXPECT_TRUE(outcome.starts_with("error 20 ")) << outcome;
 }
 
 // A program loaded from its archive runs through plans as the one it was stored from:

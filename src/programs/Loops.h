@@ -44,14 +44,14 @@ public:
     const PlanSlot& TestPlan() const { return testPlan_; }
     const CItemList& Body() const { return body_; }
     const PlanSlot& BodyPlan() const { return bodyPlan_; }
-    const PassSlot& Passes() const { return passes_; }
+    const CodeSlot& Passes() const { return passes_; }
 
 protected:
     CItemList test_;
     CItemList body_;
     PlanSlot testPlan_;
     PlanSlot bodyPlan_;
-    PassSlot passes_;
+    CodeSlot passes_;
 };
 
 // Runs the body, then the test, until the test gives a true condition.
@@ -129,7 +129,7 @@ public:
     bool InRange(double counter, double end) const {
         return step_ > 0 ? std::islessequal(counter, end) : std::isgreaterequal(counter, end);
     }
-    const PassSlot& Passes() const { return passes_; }
+    const CodeSlot& Passes() const { return passes_; }
     // The loop between bounds already taken, with `clauses` running the body, or a whole
     // pass at once.
     template <class Clauses>
@@ -163,7 +163,7 @@ private:
     CItemList counter_;
     CItemList body_;
     PlanSlot bodyPlan_;
-    PassSlot passes_;
+    CodeSlot passes_;
     FramesSlot frames_;
 };
 

@@ -14,7 +14,7 @@
 #include "objects/Strings.h"
 #include "platform/Platform.h"
 #include "programs/ClausePlan.h"
-#include "programs/CompiledPass.h"
+#include "programs/CompiledCode.h"
 #include "programs/Conditionals.h"
 #include "programs/Loops.h"
 #include "programs/PendingReals.h"
@@ -219,6 +219,8 @@ void RunProgram(const CProgram& program, PendingReals& pending, CDocData& doc);
 [[gnu::noinline]] bool RecallObject(const CItem& value, PendingReals& pending, CDocData& doc) {
     const ClassId id = value->GetClassId();
     if (id == ClassId::Program) {
+        const auto& called = static_cast<const CProgram&>(*value);
+        if (!called.Compiled().HoldsNone() && RunCompiledProgram(called, pending, doc)) return true;
         CItem program = value;  // the program may overwrite its variable
         BindFrames(pending, doc);
         FlushOnError flush(pending, doc);  // while its literals are there
@@ -589,22 +591,22 @@ inline bool SkipIf(const CIfProgram& structure, PendingReals& pending, CDocData&
 }
 
 // The compiled pass of a loop, in the frames of `pending`.
-const CompiledPass* PassOf(const CWhileProgram& loop, const PendingReals& pending,
+const CompiledCode* PassOf(const CWhileProgram& loop, const PendingReals& pending,
                            const CDocData& doc) {
     const Clause test{loop.Test(), loop.TestPlan()};
-    return CompiledPass::For(loop.Passes(), LoopShape::kWhile, &test,
-                             {loop.Body(), loop.BodyPlan()}, pending, doc);
+    return CompiledCode::ForPass(loop.Passes(), CodeShape::kWhile, &test,
+                                 {loop.Body(), loop.BodyPlan()}, pending, doc);
 }
-const CompiledPass* PassOf(const CDoProgram& loop, const PendingReals& pending,
+const CompiledCode* PassOf(const CDoProgram& loop, const PendingReals& pending,
                            const CDocData& doc) {
     const Clause test{loop.Test(), loop.TestPlan()};
-    return CompiledPass::For(loop.Passes(), LoopShape::kDo, &test, {loop.Body(), loop.BodyPlan()},
-                             pending, doc);
+    return CompiledCode::ForPass(loop.Passes(), CodeShape::kDo, &test,
+                                 {loop.Body(), loop.BodyPlan()}, pending, doc);
 }
-const CompiledPass* PassOf(const CForProgram& loop, const PendingReals& pending,
+const CompiledCode* PassOf(const CForProgram& loop, const PendingReals& pending,
                            const CDocData& doc) {
-    return CompiledPass::For(loop.Passes(), LoopShape::kCount, nullptr,
-                             {loop.Body(), loop.BodyPlan()}, pending, doc);
+    return CompiledCode::ForPass(loop.Passes(), CodeShape::kCount, nullptr,
+                                 {loop.Body(), loop.BodyPlan()}, pending, doc);
 }
 
 // "while" and "do".

@@ -28,7 +28,7 @@ namespace tarsel {
 class CDocData;
 namespace plan {
 class ClausePlan;
-class CompiledPass;
+class CompiledCode;
 }  // namespace plan
 
 // What a program or structure keeps beside each item list it runs: the list's plan,
@@ -45,18 +45,23 @@ private:
     mutable std::unique_ptr<plan::ClausePlan> plan_;
 };
 
-// What a loop keeps beside its clauses: its compiled pass (see CompiledPass.h), made when
-// the loop first runs in a plan.
-class PassSlot {
+// What a loop keeps beside its clauses, and a program beside its items: its compiled
+// code (see CompiledCode.h), made when the loop first runs in a plan or the program is
+// first called by name from one.
+class CodeSlot {
 public:
-    PassSlot();
-    ~PassSlot();
-    PassSlot(const PassSlot&) = delete;
-    PassSlot& operator=(const PassSlot&) = delete;
+    CodeSlot();
+    ~CodeSlot();
+    CodeSlot(const CodeSlot&) = delete;
+    CodeSlot& operator=(const CodeSlot&) = delete;
+
+    // Whether none could be made: the question every call of a program asks first. (Such
+    // a program is not tried again, not even for another command table.)
+    bool HoldsNone() const { return made_ && !code_; }
 
 private:
-    friend class plan::CompiledPass;
-    mutable std::unique_ptr<plan::CompiledPass> pass_;
+    friend class plan::CompiledCode;
+    mutable std::unique_ptr<plan::CompiledCode> code_;
     mutable std::uint32_t commandTable_ = 0;
     mutable bool made_ = false;  // for that command table, even where none could be
 };
@@ -110,8 +115,8 @@ struct ClausesOnTheirOwn {
 // item: what the comparison tests set plans against.
 void SetPlansEnabled(bool enabled);
 
-// Whether loops that plans run use compiled passes (true by default); what the comparison
-// tests set them against.
-void SetCompiledPassesEnabled(bool enabled);
+// Whether plans use compiled code (true by default); what the comparison tests set it
+// against.
+void SetCompiledCodeEnabled(bool enabled);
 
 }  // namespace tarsel

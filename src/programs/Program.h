@@ -42,6 +42,7 @@ public:
 
     const CItemList& Items() const { return items_; }
     const PlanSlot& Plan() const { return plan_; }
+    const CodeSlot& Compiled() const { return compiled_; }
 
     const ClassRecord& GetClassRecord() const override { return kRecord; }
     void Store(CArchiveWriter& archive) const override;
@@ -54,6 +55,7 @@ public:
 private:
     CItemList items_;
     PlanSlot plan_;
+    CodeSlot compiled_;
 };
 
 // Text from "<<" to the matching ">>" (the closing brackets may be missing).
