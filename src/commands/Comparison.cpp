@@ -1,6 +1,7 @@
 // Comparison and logic: truth values are the reals 1 and 0, and every real other than
 // 0 counts as true.
 #include "commands/Families.h"
+#include "commands/RealLogic.h"
 #include "commands/ScalarCallbacks.h"
 #include "document/DocData.h"
 #include "objects/Integer.h"
@@ -55,46 +56,6 @@ CItem Greater(const T& a, const T& b) {
 template <class T>
 CItem GreaterOrEqual(const T& a, const T& b) {
     return Truth(!a.IsLess(b));
-}
-
-// The same comparisons and logic on reals, as number functions: CReal orders by `<` on
-// its value and is equal by `==`.
-double TruthValue(bool value) {
-    return value ? 1.0 : 0.0;
-}
-double RealEqual(double a, double b) {
-    return TruthValue(a == b);
-}
-// `<>` of two reals: `==` and `not` on them.
-double RealNotEqual(double a, double b) {
-    return TruthValue(!(a == b));
-}
-double RealLess(double a, double b) {
-    return TruthValue(a < b);
-}
-double RealLessOrEqual(double a, double b) {
-    return TruthValue(a < b || a == b);
-}
-double RealGreater(double a, double b) {
-    return TruthValue(!(a < b) && !(a == b));
-}
-double RealGreaterOrEqual(double a, double b) {
-    return TruthValue(!(a < b));
-}
-bool IsTrue(double x) {
-    return x != 0.0;
-}
-double And(double a, double b) {
-    return TruthValue(IsTrue(a) && IsTrue(b));
-}
-double Or(double a, double b) {
-    return TruthValue(IsTrue(a) || IsTrue(b));
-}
-double Xor(double a, double b) {
-    return TruthValue(IsTrue(a) != IsTrue(b));
-}
-double Not(double x) {
-    return TruthValue(!IsTrue(x));
 }
 
 void PushAndEvaluate(const CBaseStackObject& object) {

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <utility>
 
+#include "commands/RealLogic.h"
 #include "document/DocData.h"
 #include "engine/Error.h"
 #include "objects/Real.h"
@@ -26,10 +27,20 @@ CodeSlot::~CodeSlot() = default;
 namespace plan {
 
 enum class CompiledCode::Code : std::uint8_t {
-    kVariable,            // to = the real of the variable `name`
-    kGet,                 // to = the real element at position a of the list variable `name`
-    kApply1,              // to = real(a)
-    kApply2,              // to = pair(a, b)
+    kVariable,  // to = the real of the variable `name`
+    kGet,       // to = the real element at position a of the list variable `name`
+    kApply1,    // to = real(a)
+    kApply2,    // to = pair(a, b)
+    // The number functions of comparison and logic, in line: to = that of a and b.
+    kEqual,
+    kNotEqual,
+    kLess,
+    kLessOrEqual,
+    kGreater,
+    kGreaterOrEqual,
+    kAnd,
+    kOr,
+    kXor,
     kMove,                // to = a
     kSwap,                // a and b trade
     kRot,                 // to, a, b = a, b, to
@@ -88,6 +99,24 @@ using Register = std::uint8_t;
 // takes from under it negative).
 constexpr Register LevelRegister(int index) {
     return static_cast<Register>(CompiledCode::kTaken + index);
+}
+
+// The operation of a number function of two reals: one in line where there is one.
+constexpr std::pair<double (*)(double, double), Code> kPairsInLine[] = {
+    {&RealEqual, Code::kEqual},
+    {&RealNotEqual, Code::kNotEqual},
+    {&RealLess, Code::kLess},
+    {&RealLessOrEqual, Code::kLessOrEqual},
+    {&RealGreater, Code::kGreater},
+    {&RealGreaterOrEqual, Code::kGreaterOrEqual},
+    {&And, Code::kAnd},
+    {&Or, Code::kOr},
+    {&Xor, Code::kXor},
+};
+Code PairCode(double (*pair)(double, double)) {
+    for (const auto& [function, code] : kPairsInLine)
+        if (function == pair) return code;
+    return Code::kApply2;
 }
 
 // Whether counter `counter` of a counted loop of step `step` is still in range of `end`,
@@ -195,17 +224,11 @@ private:
                 std::tie(held_[op.to], held_[op.a], held_[op.b]) =
                     std::tuple(held_[op.a], held_[op.b], held_[op.to]);
                 break;
-            case Code::kVariable:
-            case Code::kGet:
-            case Code::kApply1:
-            case Code::kApply2:
-            case Code::kIfte:
-                held_[op.to] = 0;  // computed
-                break;
             case Code::kCount:
                 held_[op.a] = 0;
                 break;
             default:
+                if (op.code < Code::kJumpIfZero) held_[op.to] = 0;  // computed
                 break;
         }
         return code_.ops_.size() - 1;
@@ -323,7 +346,7 @@ private:
                 return 1;
             case StepKind::kApply2:
                 if (Need(2)) {
-                    Op op = Make(Code::kApply2, 0, At(2), At(1));
+                    Op op = Make(PairCode(step->pair), 0, At(2), At(1));
                     op.pair = step->pair;
                     Compute(2, op);
                     --top_;
@@ -386,7 +409,12 @@ private:
         Op op = Make(Code::kVariable);
         op.name = &name;
         Compute(1, op);
-        code_.readsNames_ = true;
+        ReadsName(name);
+    }
+    void ReadsName(const CName& name) {
+        for (const CName* read : code_.names_)
+            if (read->GetText() == name.GetText()) return;
+        code_.names_.push_back(&name);
     }
 
     // A kVariableThenGet step: the position's step, then the element of the variable's
@@ -403,7 +431,7 @@ private:
         Op op = Make(Code::kGet, 0, At(1));
         op.name = &step->Name();
         Compute(1, op);
-        code_.readsNames_ = true;
+        ReadsName(step->Name());
         return 3;
     }
 
@@ -698,24 +726,13 @@ inline bool MayLoop() {
 // does (see there).
 const CompiledCode::Exit* CompiledCode::Execute(double* r, const CDocData& doc) const {
     // In the order of Code.
-    static void* const kRun[] = {&&variable,
-                                 &&get,
-                                 &&apply1,
-                                 &&apply2,
-                                 &&move,
-                                 &&swap,
-                                 &&rot,
-                                 &&ifte,
-                                 &&count,
-                                 &&jumpIfZero,
-                                 &&jump,
-                                 &&jumpUnlessCounting,
-                                 &&loop,
-                                 &&loopIfZero,
-                                 &&loopWhileCounting,
-                                 &&exitIfZero,
-                                 &&exitUnlessZero,
-                                 &&exit};
+    // clang-format off
+    static void* const kRun[] = {
+        &&variable, &&get, &&apply1, &&apply2, &&equal, &&notEqual, &&less, &&lessOrEqual,
+        &&greater, &&greaterOrEqual, &&logicalAnd, &&logicalOr, &&logicalXor, &&move, &&swap,
+        &&rot, &&ifte, &&count, &&jumpIfZero, &&jump, &&jumpUnlessCounting, &&loop,
+        &&loopIfZero, &&loopWhileCounting, &&exitIfZero, &&exitUnlessZero, &&exit};
+    // clang-format on
     static_assert(std::size(kRun) == static_cast<size_t>(Code::kExit) + 1);
     const Op* op = ops_.data();
     const Op* const first = op;
@@ -745,6 +762,20 @@ const CompiledCode::Exit* CompiledCode::Execute(double* r, const CDocData& doc) 
     apply2:
         r[op->to] = op->pair(r[op->a], r[op->b]);
         TARSEL_NEXT();
+#define TARSEL_IN_LINE(label, function)       \
+    label:                                    \
+    r[op->to] = function(r[op->a], r[op->b]); \
+    TARSEL_NEXT();
+        TARSEL_IN_LINE(equal, RealEqual)
+        TARSEL_IN_LINE(notEqual, RealNotEqual)
+        TARSEL_IN_LINE(less, RealLess)
+        TARSEL_IN_LINE(lessOrEqual, RealLessOrEqual)
+        TARSEL_IN_LINE(greater, RealGreater)
+        TARSEL_IN_LINE(greaterOrEqual, RealGreaterOrEqual)
+        TARSEL_IN_LINE(logicalAnd, And)
+        TARSEL_IN_LINE(logicalOr, Or)
+        TARSEL_IN_LINE(logicalXor, Xor)
+#undef TARSEL_IN_LINE
     move:
         r[op->to] = r[op->a];
         TARSEL_NEXT();
@@ -848,15 +879,31 @@ PassOutcome PassRun::RunPass() {
     return exit->outcome;
 }
 
+namespace {
+
+// Binds the frames of locals waiting around a call where one of them binds one of `names`,
+// as the ordinary way binds them all before the call. (Those that bind none of them are
+// found by no one until the call returns, which then reads them where they wait.)
+void BindFramesNaming(const std::vector<const CName*>& names, const PendingReals& pending,
+                      CDocData& doc) {
+    SlotFrame* const waiting = pending.WaitingFrame();
+    for (const SlotFrame* frame = waiting; frame && !frame->IsBound(); frame = frame->Parent())
+        for (size_t i = 0; i < frame->NameCount(); ++i)
+            for (const CName* name : names)
+                if (frame->NameAt(i).GetText() == name->GetText()) return waiting->Bind(doc);
+}
+
+}  // namespace
+
 bool RunCompiledProgram(const CProgram& program, PendingReals& pending, CDocData& doc) {
     const CompiledCode* const code = CompiledCode::ForProgram(program, doc);
     if (!code || code->failures_ >= 8 || StopFlagged() ||
         doc.NestingDepth() + code->nesting_ > EvaluationNestingLimit() || RaisedErrorFlags() ||
         !pending.Ensure(code->taken_, doc))
         return false;
-    // The program may look for the locals of its callers by name, as it would there.
-    if (code->readsNames_)
-        if (SlotFrame* frame = pending.WaitingFrame()) frame->Bind(doc);
+    // The program finds the locals of its callers that it looks for by name, as it would
+    // there.
+    if (!code->names_.empty()) BindFramesNaming(code->names_, pending, doc);
     CompiledCode::Registers registers;
     double* const r = registers.data();
     std::copy(code->literals_.begin(), code->literals_.end(),

@@ -104,7 +104,7 @@ private:
     std::uint64_t frames_ = 0;          // the frames its plans were made in
     int taken_ = 0;                     // pending reals taken from under the code
     int nesting_ = 0;                   // the deepest nesting of its structures
-    bool readsNames_ = false;           // whether it looks up variables by name
+    std::vector<const CName*> names_;   // the variables it looks up by name
     // Runs in a row of a program that could not finish, after which it stops trying (see
     // PassRun).
     mutable int failures_ = 0;
