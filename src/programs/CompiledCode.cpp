@@ -688,7 +688,12 @@ const CompiledCode* CompiledCode::Kept(const CodeSlot& slot, const CDocData& doc
     slot.made_ = true;
     slot.commandTable_ = commands;
     auto code = std::make_unique<CompiledCode>();
-    slot.code_ = compile(*code) ? std::move(code) : nullptr;
+    if (compile(*code))
+        std::copy(code->literals_.begin(), code->literals_.end(),
+                  code->registers_.begin() + kFirstLiteral);
+    else
+        code.reset();
+    slot.code_ = std::move(code);
     return slot.code_.get();
 }
 
@@ -849,8 +854,6 @@ PassRun::PassRun(const CompiledCode* pass, PendingReals& pending, CDocData& doc)
         }
         slots_[i] = &at->Value(pass_->slots_[i].index);
     }
-    std::copy(pass_->literals_.begin(), pass_->literals_.end(),
-              registers_.begin() + CompiledCode::kFirstLiteral);
 }
 
 PassOutcome PassRun::RunPass() {
@@ -860,7 +863,7 @@ PassOutcome PassRun::RunPass() {
         (innermost_ && innermost_->IsBound()) || RaisedErrorFlags()) [[unlikely]]
         return PassOutcome::kNotRun;
     // Through locals: the compiler cannot tell that the registers are not the pointers.
-    double* const r = registers_.data();
+    double* const r = pass.registers_.data();
     double* const* const slots = slots_.data();
     const int slotCount = slotCount_;
     for (int i = 0; i < slotCount; ++i) r[CompiledCode::kFirstSlot + i] = *slots[i];
@@ -904,10 +907,7 @@ bool RunCompiledProgram(const CProgram& program, PendingReals& pending, CDocData
     // The program finds the locals of its callers that it looks for by name, as it would
     // there.
     if (!code->names_.empty()) BindFramesNaming(code->names_, pending, doc);
-    CompiledCode::Registers registers;
-    double* const r = registers.data();
-    std::copy(code->literals_.begin(), code->literals_.end(),
-              registers.begin() + CompiledCode::kFirstLiteral);
+    double* const r = code->registers_.data();
     const int taken = code->taken_;
     for (int level = 1; level <= taken; ++level)
         r[CompiledCode::kTaken - level] = pending.Value(level - 1);

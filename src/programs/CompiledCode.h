@@ -105,6 +105,10 @@ private:
     int taken_ = 0;                     // pending reals taken from under the code
     int nesting_ = 0;                   // the deepest nesting of its structures
     std::vector<const CName*> names_;   // the variables it looks up by name
+    // The registers, its literals in theirs from the start. Kept here rather than on the
+    // stack, where a loop's run would hold them at every level of a recursion through
+    // it: code runs nothing else while it runs, so no other run needs them meanwhile.
+    mutable Registers registers_;
     // Runs in a row of a program that could not finish, after which it stops trying (see
     // PassRun).
     mutable int failures_ = 0;
@@ -135,7 +139,6 @@ private:
     int failures_ = 0;
     int slotCount_ = 0;
     std::array<double*, CompiledCode::kSlots> slots_;
-    CompiledCode::Registers registers_;
 };
 
 // Runs `program`, called by name on `pending`, as its compiled code where it can (see
