@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <iterator>
 #include <memory>
 #include <tuple>
@@ -117,12 +116,6 @@ Code PairCode(double (*pair)(double, double)) {
     for (const auto& [function, code] : kPairsInLine)
         if (function == pair) return code;
     return Code::kApply2;
-}
-
-// Whether counter `counter` of a counted loop of step `step` is still in range of `end`,
-// as CForProgram::InRange answers.
-inline bool Counting(double counter, double end, double step) {
-    return step > 0 ? std::islessequal(counter, end) : std::isgreaterequal(counter, end);
 }
 
 }  // namespace
@@ -806,7 +799,7 @@ const CompiledCode::Exit* CompiledCode::Execute(double* r, const CDocData& doc) 
         op = first + op->target;
         TARSEL_GO();
     jumpUnlessCounting:
-        if (Counting(r[op->a], r[op->b], op->step)) TARSEL_NEXT();
+        if (CForProgram::InRange(r[op->a], r[op->b], op->step)) TARSEL_NEXT();
         op = first + op->target;
         TARSEL_GO();
     loop:
@@ -817,7 +810,7 @@ const CompiledCode::Exit* CompiledCode::Execute(double* r, const CDocData& doc) 
         if (r[op->a] != 0.0) TARSEL_NEXT();
         goto loop;
     loopWhileCounting:
-        if (!Counting(r[op->a], r[op->b], op->step)) TARSEL_NEXT();
+        if (!CForProgram::InRange(r[op->a], r[op->b], op->step)) TARSEL_NEXT();
         goto loop;
     exitIfZero:
         if (r[op->a] != 0.0) TARSEL_NEXT();

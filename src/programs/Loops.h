@@ -126,8 +126,10 @@ public:
     const PlanSlot& BodyPlan() const { return bodyPlan_; }
     // Whether a pass runs with the counter at `counter`. (Quiet comparisons: a bound that
     // is not a number ends the loop without an error.)
-    bool InRange(double counter, double end) const {
-        return step_ > 0 ? std::islessequal(counter, end) : std::isgreaterequal(counter, end);
+    bool InRange(double counter, double end) const { return InRange(counter, end, step_); }
+    // The same for a loop of step `step` (compiled code keeps the step apart).
+    static bool InRange(double counter, double end, double step) {
+        return step > 0 ? std::islessequal(counter, end) : std::isgreaterequal(counter, end);
     }
     const CodeSlot& Passes() const { return passes_; }
     // The loop between bounds already taken, with `clauses` running the body, or a whole

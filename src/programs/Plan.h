@@ -15,6 +15,8 @@
 // stack and then goes the ordinary way; an error or break request that leaves the plan
 // puts them there as it goes. Results, errors and break polls are the same either way
 // (a step that takes fewer polls than its items would runs only while no stop is pending).
+// Loops and programs called by name whose every step works on reals go further still:
+// they run as compiled code (see CompiledCode.h), on the same terms.
 #pragma once
 
 #include <atomic>
