@@ -21,8 +21,10 @@ namespace {
 // Random programs from the pieces plans treat specially (reals, variables, commands on
 // reals, stack commands, get, stores, if, while, counted loops, "->", calls of programs)
 // and pieces they hand to the item rule, nested a few levels deep. Loops end by
-// themselves: "w" and "v" count down and no piece stores into them or into a loop
-// counter.
+// themselves: "w" and "v" count down, and no piece but the loops stores into them or
+// into a loop counter. (A "w" loop inside another that an error leaves under iferr,
+// having set "w" again, can keep the outer one going: among the programs drawn here
+// there is none.)
 class ProgramWriter {
 public:
     explicit ProgramWriter(std::mt19937& random) : random_(random) {}
