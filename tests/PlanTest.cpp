@@ -398,6 +398,12 @@ TEST(PlanTest, ProgramsRunTheSameThroughPlansAndItemByItem) {
         "<< 1 -> a << 1 2 -> b << 1 3 for k a b + 'a' sto next >> a >> >>",
         "<< 2 -> a << 1 3 for k 1 a for j a j + 'a' sto next next a >> >>",
         "<< 3 -> a << do a 1 - 'a' sto until a 0 <= end a >> >>",
+        // Programs called by name that run compiled: more results than there is room for
+        // pending, arguments that the stack holds rather than the pending reals, a
+        // counted loop stepping down, the locals of a "->" inside its caller's
+        "<< << 1 2 3 4 5 6 7 8 >> 'q' sto q + + + + + + + >>",
+        "<< << -> a b << a b - 10 1 for k k + -2 step >> >> 'q' sto 4 5 (1,2) drop q >>",
+        "<< << -> a << a 2 -> b << a b * 'a' sto a >> a + >> >> 'q' sto 3 q 1 -> a << a q >> >>",
     };
     std::mt19937 random(20261213);
     ProgramWriter writer(random);
