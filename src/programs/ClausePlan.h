@@ -8,6 +8,7 @@
 
 #include "document/DocData.h"
 #include "engine/CommandTable.h"
+#include "objects/Real.h"
 #include "objects/Strings.h"
 #include "programs/Conditionals.h"
 #include "programs/Plan.h"
@@ -141,6 +142,14 @@ constexpr StepKind KindAlone(StepKind joined) {
 // The real that `get` takes from `list` at `position`; null where `get` answers anything
 // else or fails.
 const CReal* RealElement(const CBaseStackObject* list, double position);
+
+// The real of the variable `name` where it holds one, else null. (In line: plans and
+// compiled code ask it for every variable they read.)
+[[gnu::always_inline]] inline const CReal* RealVariable(const CName& name, const CDocData& doc) {
+    const CItem& value = doc.FindVariable(name);
+    return value && value->GetClassId() == ClassId::Real ? static_cast<const CReal*>(value.Get())
+                                                         : nullptr;
+}
 
 // The steps of one item list, made when the list first runs and kept in its PlanSlot.
 class ClausePlan {

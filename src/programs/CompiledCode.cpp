@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -44,7 +47,7 @@ enum class CompiledCode::Code : std::uint8_t {
     kSwap,                // a and b trade
     kRot,                 // to, a, b = a, b, to
     kIfte,                // to = c != 0 ? a : b
-    kCount,               // a += `step`
+    kCount,               // to += `step`
     kJumpIfZero,          // to `target` where a is 0
     kJump,                // to `target`
     kJumpUnlessCounting,  // to `target` unless counter a is in range of end b (`step`)
@@ -87,8 +90,6 @@ CompiledCode::CompiledCode() = default;
 CompiledCode::~CompiledCode() = default;
 
 namespace {
-
-bool g_compiledCodeEnabled = true;
 
 using Code = CompiledCode::Code;
 using Op = CompiledCode::Op;
@@ -157,7 +158,6 @@ public:
     bool Program(const CProgram& program) {
         Nest(1);
         Items({program.Items(), program.Plan()});
-        if (ok_ && top_ + code_.taken_ < 0) ok_ = false;
         if (!ok_) return false;
         CompiledCode::Exit exit{PassOutcome::kNotRun, {}, {}};
         for (int level = top_ + code_.taken_; level >= 1; --level)
@@ -217,9 +217,6 @@ private:
                 std::tie(held_[op.to], held_[op.a], held_[op.b]) =
                     std::tuple(held_[op.a], held_[op.b], held_[op.to]);
                 break;
-            case Code::kCount:
-                held_[op.a] = 0;
-                break;
             default:
                 if (op.code < Code::kJumpIfZero) held_[op.to] = 0;  // computed
                 break;
@@ -263,39 +260,39 @@ private:
         return first;
     }
 
-    // The register of the local of a kSlot kind of step or a kStoreSlot step.
+    // The position in `values` of the first that is `same` as `value`, which is added
+    // where none is; the compile fails where that would make more than `limit`.
+    template <class T, class Same>
+    size_t Find(std::vector<T>& values, const T& value, size_t limit, Same same) {
+        const auto found = std::find_if(values.begin(), values.end(),
+                                        [&](const T& held) { return same(held, value); });
+        if (found != values.end()) return static_cast<size_t>(found - values.begin());
+        if (values.size() == limit) {
+            Fail();
+            return 0;
+        }
+        values.push_back(value);
+        return values.size() - 1;
+    }
+
+    // The register of the local of a kSlot kind of step or a kStoreSlot step: one of the
+    // code's own, or one of a frame around a pass.
     Register Slot(const Step& step) {
         if (step.frame < inner_.size())
             return static_cast<Register>(inner_[inner_.size() - 1 - step.frame].first + step.index);
-        const SlotRef ref{static_cast<std::uint8_t>(step.frame - inner_.size()), step.index};
-        auto& slots = code_.slots_;
-        size_t i = 0;
-        while (i < slots.size() && (slots[i].frame != ref.frame || slots[i].index != ref.index))
-            ++i;
-        if (i == slots.size()) {
-            if (i == CompiledCode::kSlots) {
-                Fail();
-                return CompiledCode::kFirstSlot;
-            }
-            slots.push_back(ref);
-        }
+        const CompiledCode::SlotRef ref{static_cast<std::uint8_t>(step.frame - inner_.size()),
+                                        step.index};
+        const size_t i = Find(code_.slots_, ref, CompiledCode::kSlots, [](auto a, auto b) {
+            return a.frame == b.frame && a.index == b.index;
+        });
         return static_cast<Register>(CompiledCode::kFirstSlot + i);
     }
-    using SlotRef = CompiledCode::SlotRef;
-
+    // The register of a literal (told apart bit by bit: 0 and -0 are two).
     Register Literal(double value) {
-        auto& literals = code_.literals_;
-        size_t i = 0;
-        while (i < literals.size() &&
-               std::bit_cast<std::uint64_t>(literals[i]) != std::bit_cast<std::uint64_t>(value))
-            ++i;
-        if (i == literals.size()) {
-            if (i == CompiledCode::kLiterals) {
-                Fail();
-                return CompiledCode::kFirstLiteral;
-            }
-            literals.push_back(value);
-        }
+        const size_t i =
+            Find(code_.literals_, value, CompiledCode::kLiterals, [](double a, double b) {
+                return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+            });
         return static_cast<Register>(CompiledCode::kFirstLiteral + i);
     }
 
@@ -405,9 +402,8 @@ private:
         ReadsName(name);
     }
     void ReadsName(const CName& name) {
-        for (const CName* read : code_.names_)
-            if (read->GetText() == name.GetText()) return;
-        code_.names_.push_back(&name);
+        Find(code_.names_, &name, SIZE_MAX,
+             [](const CName* a, const CName* b) { return a->GetText() == b->GetText(); });
     }
 
     // A kVariableThenGet step: the position's step, then the element of the variable's
@@ -434,9 +430,8 @@ private:
             if (At(level) == local) Materialize(level);
         if (At(1) != local) Emit(Make(Code::kMove, local, At(1)));
         --top_;
-        if (local < CompiledCode::kFirstSlot || local >= CompiledCode::kFirstLocal) return;
-        if (std::find(code_.stored_.begin(), code_.stored_.end(), local) == code_.stored_.end())
-            code_.stored_.push_back(local);
+        if (local >= CompiledCode::kFirstSlot && local < CompiledCode::kFirstLocal)
+            Find(code_.stored_, local, CompiledCode::kSlots, std::equal_to<>());
     }
 
     void Shuffle(StepKind kind) {
@@ -594,18 +589,14 @@ private:
         Op test = Make(Code::kJumpUnlessCounting, 0, counter, bound);
         test.step = loop.GetStep();
         const size_t out = named ? Emit(test) : 0;
-        if (named) {
-            CItem hidden;
-            SlotFrame frame(loop, Innermost(), hidden);
-            inner_.push_back({&frame, counter});
-            Items({loop.Body(), loop.BodyPlan()});
-            inner_.pop_back();
-        } else {
-            Items({loop.Body(), loop.BodyPlan()});
-        }
+        CItem hidden;
+        std::optional<SlotFrame> frame;  // the counter's, as the loop runs in a plan
+        if (named) inner_.push_back({&frame.emplace(loop, Innermost(), hidden), counter});
+        Items({loop.Body(), loop.BodyPlan()});
+        if (named) inner_.pop_back();
         OwnAll();
         if (top_ != top) Fail();
-        Op count = Make(Code::kCount, 0, counter);
+        Op count = Make(Code::kCount, counter);
         count.step = loop.GetStep();
         Emit(count);
         Op back = Make(named ? Code::kLoop : Code::kLoopWhileCounting, 0, counter, bound);
@@ -674,7 +665,6 @@ private:
 
 template <class Compile>
 const CompiledCode* CompiledCode::Kept(const CodeSlot& slot, const CDocData& doc, Compile compile) {
-    if (!g_compiledCodeEnabled) return nullptr;
     const std::uint32_t commands = doc.Commands().Serial();
     if (slot.made_ && slot.commandTable_ == commands) [[likely]]
         return slot.code_.get();
@@ -705,13 +695,6 @@ const CompiledCode* CompiledCode::ForProgram(const CProgram& program, const CDoc
 }
 
 namespace {
-
-// The real of the variable `name`, else null.
-const CReal* RealVariable(const CName& name, const CDocData& doc) {
-    const CItem& value = doc.FindVariable(name);
-    return value && value->GetClassId() == ClassId::Real ? static_cast<const CReal*>(value.Get())
-                                                         : nullptr;
-}
 
 // Whether a loop's next pass may run: no stop pending, no flag raised.
 inline bool MayLoop() {
@@ -791,7 +774,7 @@ const CompiledCode::Exit* CompiledCode::Execute(double* r, const CDocData& doc) 
         r[op->to] = r[op->c] != 0.0 ? r[op->a] : r[op->b];
         TARSEL_NEXT();
     count:
-        r[op->a] += op->step;
+        r[op->to] += op->step;
         TARSEL_NEXT();
     jumpIfZero:
         if (r[op->a] != 0.0) TARSEL_NEXT();
@@ -826,6 +809,21 @@ const CompiledCode::Exit* CompiledCode::Execute(double* r, const CDocData& doc) 
 #undef TARSEL_GO
 }
 
+// In line in both its callers, whose own loads and stores it joins.
+[[gnu::always_inline]] inline const CompiledCode::Exit* CompiledCode::Run(
+    const PendingReals& pending, const CDocData& doc, int& failures) const {
+    double* const r = registers_.data();
+    for (int level = 1; level <= taken_; ++level) r[kTaken - level] = pending.Value(level - 1);
+    const Exit* const exit = Execute(r, doc);
+    if (!exit || RaisedErrorFlags()) [[unlikely]] {
+        if (RaisedErrorFlags()) ClearFloatingPointStatus();
+        ++failures;
+        return nullptr;
+    }
+    failures = 0;
+    return exit;
+}
+
 PassRun::PassRun(const CompiledCode* pass, PendingReals& pending, CDocData& doc)
     : pass_(pass), pending_(pending), doc_(doc) {
     if (!pass_) return;
@@ -852,7 +850,7 @@ PassRun::PassRun(const CompiledCode* pass, PendingReals& pending, CDocData& doc)
 PassOutcome PassRun::RunPass() {
     const CompiledCode& pass = *pass_;
     const int taken = pass.taken_;
-    if (failures_ >= kFailuresToStop || StopFlagged() || pending_.Count() < taken ||
+    if (failures_ >= CompiledCode::kFailuresToStop || StopFlagged() || pending_.Count() < taken ||
         (innermost_ && innermost_->IsBound()) || RaisedErrorFlags()) [[unlikely]]
         return PassOutcome::kNotRun;
     // Through locals: the compiler cannot tell that the registers are not the pointers.
@@ -860,16 +858,9 @@ PassOutcome PassRun::RunPass() {
     double* const* const slots = slots_.data();
     const int slotCount = slotCount_;
     for (int i = 0; i < slotCount; ++i) r[CompiledCode::kFirstSlot + i] = *slots[i];
-    for (int level = 1; level <= taken; ++level)
-        r[CompiledCode::kTaken - level] = pending_.Value(level - 1);
-
-    const CompiledCode::Exit* const exit = pass.Execute(r, doc_);
-    if (!exit || RaisedErrorFlags()) [[unlikely]] {
-        if (RaisedErrorFlags()) ClearFloatingPointStatus();
-        ++failures_;
+    const CompiledCode::Exit* const exit = pass.Run(pending_, doc_, failures_);
+    if (!exit) [[unlikely]]
         return PassOutcome::kNotRun;
-    }
-    failures_ = 0;
     for (const std::uint8_t slot : pass.stored_) *slots[slot - CompiledCode::kFirstSlot] = r[slot];
     for (const auto& [level, from] : exit->changed) pending_.Set(level - 1, r[from]);
     return exit->outcome;
@@ -893,34 +884,21 @@ void BindFramesNaming(const std::vector<const CName*>& names, const PendingReals
 
 bool RunCompiledProgram(const CProgram& program, PendingReals& pending, CDocData& doc) {
     const CompiledCode* const code = CompiledCode::ForProgram(program, doc);
-    if (!code || code->failures_ >= 8 || StopFlagged() ||
+    if (!code || code->failures_ >= CompiledCode::kFailuresToStop || StopFlagged() ||
         doc.NestingDepth() + code->nesting_ > EvaluationNestingLimit() || RaisedErrorFlags() ||
         !pending.Ensure(code->taken_, doc))
         return false;
     // The program finds the locals of its callers that it looks for by name, as it would
     // there.
     if (!code->names_.empty()) BindFramesNaming(code->names_, pending, doc);
-    double* const r = code->registers_.data();
-    const int taken = code->taken_;
-    for (int level = 1; level <= taken; ++level)
-        r[CompiledCode::kTaken - level] = pending.Value(level - 1);
-
-    const CompiledCode::Exit* const exit = code->Execute(r, doc);
-    if (!exit || RaisedErrorFlags()) [[unlikely]] {
-        if (RaisedErrorFlags()) ClearFloatingPointStatus();
-        ++code->failures_;
+    const CompiledCode::Exit* const exit = code->Run(pending, doc, code->failures_);
+    if (!exit) [[unlikely]]
         return false;
-    }
-    code->failures_ = 0;
-    for (int i = 0; i < taken; ++i) pending.Pop();
-    for (const std::uint8_t from : exit->results) pending.Push(r[from], doc);
+    for (int i = 0; i < code->taken_; ++i) pending.Pop();
+    for (const std::uint8_t from : exit->results) pending.Push(code->registers_[from], doc);
     return true;
 }
 
 }  // namespace plan
-
-void SetCompiledCodeEnabled(bool enabled) {
-    plan::g_compiledCodeEnabled = enabled;
-}
 
 }  // namespace tarsel

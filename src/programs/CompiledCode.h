@@ -36,10 +36,10 @@ namespace plan {
 class PendingReals;
 class SlotFrame;
 
-// What compiled code stands for: a pass of a loop (the test, then the body while the
-// test holds, for "while"; the body, then the test that ends the loop, for "do"; the
-// body alone, for counted loops), or a program called by name.
-enum class CodeShape : std::uint8_t { kWhile, kDo, kCount, kProgram };
+// The shape of a loop's compiled pass: the test, then the body while the test holds
+// ("while"); the body, then the test that ends the loop ("do"); the body alone (counted
+// loops).
+enum class CodeShape : std::uint8_t { kWhile, kDo, kCount };
 
 // An item list of a loop and its plan.
 struct Clause {
@@ -79,6 +79,10 @@ public:
     static constexpr int kFirstLiteral = kFirstLocal + kLocals;
     static constexpr int kRegisters = kFirstLiteral + kLiterals;
     using Registers = std::array<double, kRegisters>;
+    // Runs in a row that could not finish, after which a loop whose passes keep failing
+    // (on reals whose computation raises a flag, say), or a program whose calls do, stops
+    // trying.
+    static constexpr int kFailuresToStop = 8;
 
     CompiledCode();
     ~CompiledCode();
@@ -93,7 +97,12 @@ private:
     template <class Compile>
     static const CompiledCode* Kept(const CodeSlot& slot, const CDocData& doc, Compile compile);
 
-    // The exit the operations reach; null where one of them cannot finish here.
+    // Runs the operations on the last `taken_` pending reals, the locals around already in
+    // their registers: the exit they reach, or null where one of them cannot finish here
+    // or a flag was raised (the flags then cleared). `failures` counts the runs in a row
+    // that came to nothing.
+    const Exit* Run(const PendingReals& pending, const CDocData& doc, int& failures) const;
+    // The operations alone, on `registers`.
     const Exit* Execute(double* registers, const CDocData& doc) const;
 
     std::vector<Op> ops_;
@@ -109,9 +118,7 @@ private:
     // stack, where a loop's run would hold them at every level of a recursion through
     // it: code runs nothing else while it runs, so no other run needs them meanwhile.
     mutable Registers registers_;
-    // Runs in a row of a program that could not finish, after which it stops trying (see
-    // PassRun).
-    mutable int failures_ = 0;
+    mutable int failures_ = 0;  // of a program's calls (see kFailuresToStop)
 };
 
 // The passes of one run of a loop: what every pass of the run shares (where the locals
@@ -128,15 +135,11 @@ public:
 private:
     PassOutcome RunPass();
 
-    // Passes in a row that could not finish, after which a loop whose passes keep failing
-    // (on reals whose computation raises a flag, say) stops trying.
-    static constexpr int kFailuresToStop = 8;
-
     const CompiledCode* pass_;
     PendingReals& pending_;
     CDocData& doc_;
     SlotFrame* innermost_ = nullptr;  // the frame whose binding ends the passes, if any
-    int failures_ = 0;
+    int failures_ = 0;                // of this run's passes
     int slotCount_ = 0;
     std::array<double*, CompiledCode::kSlots> slots_;
 };

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <new>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "commands/Elements.h"
@@ -248,11 +249,9 @@ void RunProgram(const CProgram& program, PendingReals& pending, CDocData& doc);
     return Recall(doc.FindVariable(step.Name()), pending, doc);
 }
 
-// The real of a variable that holds one, else null.
+// The real of a variable step's variable that holds one, else null.
 [[gnu::always_inline]] inline const CReal* RealOf(const Step& step, const CDocData& doc) {
-    const CItem& value = doc.FindVariable(step.Name());
-    return value && value->GetClassId() == ClassId::Real ? static_cast<const CReal*>(value.Get())
-                                                         : nullptr;
+    return RealVariable(step.Name(), doc);
 }
 
 // `get` with the position pending and the list on level 1 under it.
@@ -590,18 +589,15 @@ inline bool SkipIf(const CIfProgram& structure, PendingReals& pending, CDocData&
     });
 }
 
-// The compiled pass of a loop, in the frames of `pending`.
-const CompiledCode* PassOf(const CWhileProgram& loop, const PendingReals& pending,
-                           const CDocData& doc) {
+// The compiled pass of a loop, in the frames of `pending`: "while" and "do", then counted
+// loops.
+template <class Loop>
+const CompiledCode* PassOf(const Loop& loop, const PendingReals& pending, const CDocData& doc) {
+    constexpr CodeShape shape =
+        std::is_same_v<Loop, CWhileProgram> ? CodeShape::kWhile : CodeShape::kDo;
     const Clause test{loop.Test(), loop.TestPlan()};
-    return CompiledCode::ForPass(loop.Passes(), CodeShape::kWhile, &test,
-                                 {loop.Body(), loop.BodyPlan()}, pending, doc);
-}
-const CompiledCode* PassOf(const CDoProgram& loop, const PendingReals& pending,
-                           const CDocData& doc) {
-    const Clause test{loop.Test(), loop.TestPlan()};
-    return CompiledCode::ForPass(loop.Passes(), CodeShape::kDo, &test,
-                                 {loop.Body(), loop.BodyPlan()}, pending, doc);
+    return CompiledCode::ForPass(loop.Passes(), shape, &test, {loop.Body(), loop.BodyPlan()},
+                                 pending, doc);
 }
 const CompiledCode* PassOf(const CForProgram& loop, const PendingReals& pending,
                            const CDocData& doc) {

@@ -117,8 +117,4 @@ struct ClausesOnTheirOwn {
 // item: what the comparison tests set plans against.
 void SetPlansEnabled(bool enabled);
 
-// Whether plans use compiled code (true by default); what the comparison tests set it
-// against.
-void SetCompiledCodeEnabled(bool enabled);
-
 }  // namespace tarsel
